@@ -1,0 +1,1 @@
+// The API object: creation, threads, connection state machine.
