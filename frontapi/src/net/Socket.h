@@ -19,6 +19,9 @@ bool StartSocketLayer();
 // A TCP socket with 10-second send and receive time-outs and TCP no-delay.
 SocketHandle OpenTcpSocket();
 void CloseSocket(SocketHandle socket);
+// Ends both directions without releasing the handle: a thread blocked on the
+// socket wakes up and sees the connection closed. Safe from any thread.
+void ShutdownSocket(SocketHandle socket);
 
 // Parses a dotted IPv4 address (network byte order result).
 bool ParseDottedAddress(const char* text, std::uint32_t* address);

@@ -420,4 +420,10 @@ void SleepMs(unsigned ms) {
     }
 }
 
+void ShutdownSocket(SocketHandle socket) {
+    if (socket != kNoSocket) {
+        shutdown(socket, SHUT_RDWR);
+    }
+}
+
 }  // namespace frontnet
