@@ -11,14 +11,15 @@ void DesStringToKey(const char* text, unsigned char key[8]);
 
 // DES in CBC mode with an all-zero IV for every call.
 class DesCbc {
-public:
+  public:
     DesCbc();
     ~DesCbc();
     DesCbc(const DesCbc&) = delete;
     DesCbc& operator=(const DesCbc&) = delete;
 
     // Builds the key schedule with parity and weak-key checks
-    // (DES_set_key_checked). Returns false when the key is refused.
+    // (DES_set_key_checked). Returns false when the key is refused; a refused
+    // key also drops the previous one (HasKey() is then false).
     bool SetKeyChecked(const unsigned char key[8]);
     bool HasKey() const { return hasKey_; }
 
@@ -26,7 +27,7 @@ public:
     void Encrypt(const unsigned char* in, unsigned char* out, size_t length) const;
     void Decrypt(const unsigned char* in, unsigned char* out, size_t length) const;
 
-private:
+  private:
     bool hasKey_ = false;
     alignas(16) unsigned char state_[256];  // backend-specific key state
 };

@@ -4,7 +4,11 @@
 // named by the QOR_SERVICE_PUBLIC_KEY CMake option.
 namespace frontwire {
 extern const unsigned char kServiceKeyBlock[8 + 140];
-inline const unsigned char* GreetingTag() { return kServiceKeyBlock + 3; }  // "ZKTAD"
-inline const unsigned char* ServicePublicKeyDer() { return kServiceKeyBlock + 8; }
+inline const unsigned char* GreetingTag() {
+    return kServiceKeyBlock + 3;
+}  // "ZKTAD"
+inline const unsigned char* ServicePublicKeyDer() {
+    return kServiceKeyBlock + 8;
+}
 constexpr unsigned kServicePublicKeyDerSize = 140;
 }  // namespace frontwire
