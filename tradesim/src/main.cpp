@@ -1,1 +1,96 @@
-int main() { return 0; }
+// tradesim: the trading-server simulator.
+//   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--quiet]
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "RequestHandler.h"
+#include "Server.h"
+
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+
+void OnSignal(int) {
+    stopSignal = 1;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] "
+                 "[--quiet]\n  faults: %s\n",
+                 tradesim::FaultNames().c_str());
+}
+
+bool ParseListen(const std::string& text, tradesim::ServerOptions* options) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    char* end = nullptr;
+    long port = std::strtol(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || port < 0 || port > 65535) {
+        return false;
+    }
+    options->host = text.substr(0, colon);
+    options->port = static_cast<uint16_t>(port);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tradesim::ServerOptions options;
+    options.privateKeyPath = QOR_DEFAULT_PRIVATE_KEY;
+    std::string dataDir = QOR_DEFAULT_DATA_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--listen" && hasValue) {
+            if (!ParseListen(argv[++i], &options)) {
+                std::fprintf(stderr, "tradesim: --listen wants HOST:PORT, got %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--data" && hasValue) {
+            dataDir = argv[++i];
+        } else if (arg == "--key" && hasValue) {
+            options.privateKeyPath = argv[++i];
+        } else if (arg == "--fault" && hasValue) {
+            if (!tradesim::ParseFault(argv[++i], &options.fault)) {
+                std::fprintf(stderr, "tradesim: unknown fault %s\n", argv[i]);
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--quiet") {
+            options.logSessions = false;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    tradesim::SilentHandler handler;
+    tradesim::Server server(options, handler);
+    if (!server.Start()) {
+        std::fprintf(stderr, "tradesim: %s\n", server.LastError().c_str());
+        return 1;
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::printf("tradesim listening on %s:%u\n", options.host.c_str(), server.Port());
+    std::fflush(stdout);
+    while (!stopSignal) {
+        pause();
+    }
+    std::fprintf(stderr, "tradesim: stopping\n");
+    server.Stop();
+    return 0;
+}
