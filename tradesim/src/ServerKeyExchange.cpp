@@ -64,14 +64,14 @@ bool ServerKeyExchange::AcceptGreeting(const unsigned char* greeting, size_t len
         EVP_PKEY_decrypt(context, block, &blockLength, greeting + frontwire::kGreetingTagSize,
                          frontwire::kRsaBlockSize) == 1;
     EVP_PKEY_CTX_free(context);
-    if (!decrypted) {
+    // The client always sends the 48-byte secret block.
+    if (!decrypted || blockLength != frontwire::kSecretBlockSize) {
+        OPENSSL_cleanse(block, sizeof block);
         return false;
     }
     // The secret is the NUL-terminated text at the start of the block.
     char secret[frontwire::kSessionSecretSize + 1] = {};
-    std::memcpy(
-        secret, block,
-        blockLength < frontwire::kSessionSecretSize ? blockLength : frontwire::kSessionSecretSize);
+    std::memcpy(secret, block, frontwire::kSessionSecretSize);
     OPENSSL_cleanse(block, sizeof block);
     const bool accepted = frontwire::DeriveSessionKey(secret, sessionKey);
     OPENSSL_cleanse(secret, sizeof secret);

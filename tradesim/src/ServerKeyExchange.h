@@ -22,7 +22,8 @@ class ServerKeyExchange {
 
     // Opens a 133-byte greeting ("ZKTAD" and the RSA block) and loads the
     // client's session key into sessionKey. Returns false for a wrong tag or
-    // length, a block that does not decrypt, or a refused DES key.
+    // length, a block that does not decrypt to the 48-byte secret block, or a
+    // refused DES key. The secret is the NUL-terminated text in its first 16 bytes.
     // Safe to call from several threads at once.
     bool AcceptGreeting(const unsigned char* greeting, size_t length,
                         frontwire::DesCbc& sessionKey) const;
