@@ -31,7 +31,9 @@ constexpr size_t FrameSize(size_t length) {
 // strictly shorter; empty text gives the three zero bytes (heartbeat).
 // Returns the frame size, or 0 when the text is longer than a receiver can take
 // (over kMaxExpandedLength bytes), the frame does not fit in outCapacity, or a
-// non-empty text has no key to encrypt it. A buffer of kMaxFrameSize always suffices.
+// non-empty text has no key to encrypt it. With an out buffer of kMaxFrameSize,
+// 0 means the receiver could not take the frame either (text up to
+// kMaxBodyLength bytes always goes; up to kMaxExpandedLength when it compresses).
 size_t BuildFrame(const DesCbc& key, const unsigned char* text, size_t length, unsigned char* out,
                   size_t outCapacity);
 
