@@ -79,15 +79,27 @@ TEST_F(Connection, RotatesPastDeadAndWrongGreetingFronts) {
     SimServer wrong(Fault::kWrongGreeting);
     SimServer good;
     ASSERT_TRUE(wrong.Started() && good.Started());
-    Register(DeadFront());
-    Register(wrong.Address());
-    Register(good.Address());
-    api_->Init();
-    ASSERT_TRUE(spi_.WaitConnected(1));
-    EXPECT_TRUE(WaitFor([&] { return good.server().SessionCount() == 1; }));
-    // A refused greeting is passed over without any callback.
-    EXPECT_TRUE(spi_.Reasons().empty());
-    EXPECT_EQ(spi_.Connected(), 1);
+    std::string dead = DeadFront();
+    // The rotation starts at a random front; several rounds see every start.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        EventSpi spi;
+        frontapi::TraderApiImpl* api = new frontapi::TraderApiImpl(flow_.c_str());
+        api->RegisterSpi(&spi);
+        api->SetRotationPauseMs(50);
+        for (std::string address : {dead, wrong.Address(), good.Address()}) {
+            api->RegisterFront(&address[0]);
+        }
+        api->Init();
+        ASSERT_TRUE(spi.WaitConnected(1));
+        EXPECT_TRUE(WaitFor([&] { return good.server().SessionCount() == 1; }));
+        // A refused greeting is passed over without any callback.
+        EXPECT_TRUE(spi.Reasons().empty());
+        EXPECT_EQ(spi.Connected(), 1);
+        api->Release();
+        EXPECT_TRUE(WaitFor([&] { return good.server().SessionCount() == 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));  // another tick, another start
+    }
 }
 
 TEST_F(Connection, ReconnectsAfterTheServerDropsTheSession) {
