@@ -284,7 +284,7 @@ void ScriptedPeer::Run() {
             break;
         }
         if (!RunStep(fd, step)) {
-            failed_ = true;
+            failed_ = step.kind != StepKind::kSend;
             break;
         }
     }

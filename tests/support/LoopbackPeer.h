@@ -41,8 +41,9 @@ class EchoServer {
 //   ReadUntil(text)  read until the received bytes end with text
 //   Send(bytes)      send bytes
 //   Close()          close the connection (the script ends)
-// Each read waits at most the step time-out; a read that fails ends the
-// script (Failed() tells). A script that does not Close keeps the connection
+// Each read waits at most the step time-out; a read that fails (time-out or
+// close) ends the script and Failed() tells; a send that fails ends it quietly
+// (the other side may rightly have hung up). A script that does not Close keeps the connection
 // open until Stop. Received() gives every byte read, in order.
 class ScriptedPeer {
   public:
