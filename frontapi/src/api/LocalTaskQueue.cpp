@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstring>
 #include <new>
-#include <system_error>
 
 #include "api/LocalTasks.h"
 
@@ -115,7 +114,7 @@ bool LocalTaskQueue::Start() {
     started_ = true;
     try {
         thread_ = std::thread(&LocalTaskQueue::Run, this);
-    } catch (const std::system_error&) {
+    } catch (...) {
         std::lock_guard<std::mutex> doneHold(doneLock_);
         done_ = true;  // nothing will answer; Stop must not wait
         return false;
