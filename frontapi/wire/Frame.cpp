@@ -1,8 +1,8 @@
 #include "Frame.h"
 
-#include <zlib.h>
-
 #include <cstring>
+
+#include "Compression.h"
 
 namespace frontwire {
 
@@ -20,10 +20,10 @@ size_t BuildFrame(const DesCbc& key, const unsigned char* text, size_t length, u
     }
 
     unsigned char compressed[kCompressBufferSize];
-    uLongf compressedLength = sizeof compressed;
-    const bool useCompressed = compress2(compressed, &compressedLength, text,
-                                         static_cast<uLong>(length), kCompressionLevel) == Z_OK &&
-                               compressedLength < length;
+    size_t compressedLength = 0;
+    const bool useCompressed =
+        CompressBody(text, length, compressed, sizeof compressed, &compressedLength) &&
+        compressedLength < length;
     const unsigned char* body = useCompressed ? compressed : text;
     const size_t bodyLength = useCompressed ? compressedLength : length;
 
@@ -64,14 +64,10 @@ bool DecodeBody(const DesCbc& key, bool compressed, const unsigned char* encrypt
         if (limit > kMaxExpandedLength) {
             limit = kMaxExpandedLength;
         }
-        uLongf expanded = static_cast<uLongf>(limit);
-        const int rc = uncompress(reinterpret_cast<Bytef*>(body), &expanded, plain,
-                                  static_cast<uLong>(length));
-        // Z_BUF_ERROR also covers a body that expands beyond the limit.
-        if (rc != Z_OK) {
+        // A body that expands beyond the limit fails like a damaged one.
+        if (!ExpandBody(plain, length, reinterpret_cast<unsigned char*>(body), limit, &decoded)) {
             return false;
         }
-        decoded = expanded;
     } else {
         if (length + 1 > bodyCapacity) {
             return false;
