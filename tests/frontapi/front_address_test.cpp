@@ -36,6 +36,11 @@ struct RegisterCase {
     std::string password;
 };
 
+// Test names in listings show the case name, not the bytes of the struct.
+void PrintTo(const RegisterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RegisterTable : public ::testing::TestWithParam<RegisterCase> {};
 
 TEST_P(RegisterTable, FillsTheFirstEntryOrNothing) {
@@ -470,6 +475,10 @@ struct ChoiceCase {
     std::vector<frontnet::AdapterInfo> adapters;
     std::string expected;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdapterChoice : public ::testing::TestWithParam<ChoiceCase> {};
 

@@ -530,6 +530,11 @@ struct HostileCase {
     void (*script)(ScriptedPeer&);
 };
 
+// Test names in listings show the case name, not the bytes of the struct.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HostileProxy : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileProxy, ConnectionFails) {
