@@ -12,6 +12,7 @@
 #include "Fields.h"
 #include "RecordingSpi.h"
 #include "proto/AnswerFields.h"
+#include "proto/Answers.h"
 #include "proto/DecoderTable.h"
 
 namespace frontapi {
@@ -58,27 +59,14 @@ Record Answer(const std::string& letter, int code, int requestID, const std::str
     return record;
 }
 
-AnswerDecoder FindDecoder(int code) {
-    for (size_t i = 0; i < kTradingDecoderCount; ++i) {
-        if (kTradingDecoders[i].code == code) {
-            return kTradingDecoders[i].decode;
-        }
-    }
-    return nullptr;
-}
-
-// Hands one record to the decoder of its code as the socket thread would. The
-// record lies in a heap block of its exact size, so a read past its NUL is caught.
+// Hands one record to the answer dispatch as the socket thread does. The record
+// lies in a heap block of its exact size, so a read past its NUL is caught.
 void Decode(const std::string& text, CThostFtdcTraderSpi* spi) {
     std::unique_ptr<char[]> record(new char[text.size() + 1]);
     std::memcpy(record.get(), text.c_str(), text.size() + 1);
-    frontwire::FieldReader fields(record.get());
-    const AnswerHeader header = ReadAnswerHeader(fields);
-    AnswerDecoder decode = FindDecoder(header.code);
-    ASSERT_NE(decode, nullptr) << "no decoder for " << header.code;
     AnswerContext context;
     context.spi = spi;
-    EXPECT_EQ(decode(record.get(), header.accountFlag, context), 1);
+    EXPECT_EQ(DecodeAnswer(record.get(), context), 1);
 }
 
 // The only call of a recording, which must be of the given callback.
