@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EventSpi.h"
 #include "SimServer.h"
+#include "TestProcess.h"
 #include "api/TraderApiImpl.h"
 
 namespace {
@@ -219,3 +224,104 @@ TEST_F(Connection, RequestsBeforeConnectingAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the exchange answers (the simplest answer the server gives).
+class ExchangeSpi : public EventSpi {
+  public:
+    void OnRspQryExchange(CThostFtdcExchangeField* p, CThostFtdcRspInfoField*, int nRequestID,
+                          bool bIsLast) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answers_.push_back({p ? p->ExchangeID : "", nRequestID, bIsLast});
+        cv_.notify_all();
+    }
+    struct Answer {
+        std::string exchange;
+        int requestId;
+        bool last;
+    };
+    std::vector<Answer> WaitAnswers(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        cv_.wait_for(lock, std::chrono::seconds(10), [&] { return answers_.size() >= count; });
+        return answers_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<Answer> answers_;
+};
+
+// Answers every request with two exchange records (P then A) in one body,
+// carrying the request id.
+void AnswerTwoExchanges(tradesim::Session& session, const std::string& record) {
+    size_t a = record.find('|', 2);
+    size_t b = record.find('|', a + 1);
+    std::string id = record.substr(a + 1, b - a - 1);
+    session.SendRecords({"P|6038|" + id + "|x|Y|SHFE|name|", "A|6038|" + id + "|x|Y|DCE|name|"});
+}
+
+}  // namespace
+
+// Frames cut into pieces, and a heartbeat frame sharing a send with an answer,
+// are decoded the same as whole frames.
+TEST(Framing, SplitAndCoalescedFramesAreDecoded) {
+    for (Fault fault : {Fault::kNone, Fault::kSplitFrames, Fault::kCoalesceFrames}) {
+        SCOPED_TRACE(tradesim::FaultName(fault));
+        SimServer sim(fault, AnswerTwoExchanges);
+        ExchangeSpi spi;
+        auto* api = new frontapi::TraderApiImpl((::testing::TempDir() + "framing/").c_str());
+        api->RegisterSpi(&spi);
+        std::string address = sim.Address();
+        api->RegisterFront(&address[0]);
+        api->Init();
+        ASSERT_TRUE(spi.WaitConnected(1));
+        CThostFtdcQryExchangeField query{};
+        for (int id = 1; id <= 3; ++id) {
+            ASSERT_EQ(api->ReqQryExchange(&query, id), 0);
+        }
+        std::vector<ExchangeSpi::Answer> answers = spi.WaitAnswers(6);
+        ASSERT_EQ(answers.size(), 6u);
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].requestId, static_cast<int>(i / 2 + 1));
+            EXPECT_EQ(answers[i].exchange, i % 2 == 0 ? "SHFE" : "DCE");
+            EXPECT_EQ(answers[i].last, i % 2 == 1);
+        }
+        EXPECT_TRUE(spi.Reasons().empty());
+        api->Release();
+    }
+}
+
+// The whole path through a real SOCKS5 proxy: connect, key exchange, an answer.
+TEST(ThroughProxy, Socks5WithUserReachesTheSimulator) {
+    std::string microsocks = testsupport::FindProgram("microsocks");
+    if (microsocks.empty()) {
+        GTEST_SKIP() << "microsocks is not installed (scripts/setup installs it)";
+    }
+    testsupport::TempDir dir;
+    std::uint16_t proxyPort = testsupport::FreeLoopbackPort();
+    testsupport::TestProcess proxy;
+    ASSERT_TRUE(testsupport::StartAndWaitForPort(
+        proxy,
+        {microsocks, "-i", "127.0.0.1", "-p", std::to_string(proxyPort), "-u", "trader", "-P",
+         "s3cret"},
+        dir.File("microsocks.out"), proxyPort, 5000));
+
+    SimServer sim(Fault::kNone, AnswerTwoExchanges);
+    ExchangeSpi spi;
+    auto* api = new frontapi::TraderApiImpl(dir.File("flow/").c_str());
+    api->RegisterSpi(&spi);
+    std::string address = "socks5://127.0.0.1:" + std::to_string(sim.Port()) +
+                          "/trader:s3cret@127.0.0.1:" + std::to_string(proxyPort);
+    api->RegisterFront(&address[0]);
+    api->Init();
+    ASSERT_TRUE(spi.WaitConnected(1));
+    CThostFtdcQryExchangeField query{};
+    ASSERT_EQ(api->ReqQryExchange(&query, 9), 0);
+    std::vector<ExchangeSpi::Answer> answers = spi.WaitAnswers(2);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].requestId, 9);
+    api->Release();
+    proxy.Stop();
+}
