@@ -34,6 +34,7 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     const char* MacText() const { return session_.macText; }
     const char* FlowPathText() const { return flowPath_; }
     bool IsConnected() const { return connectionSocket_.load() != frontnet::kNoSocket; }
+    int FrontCount() const { return fronts_.Count(); }
 
     // CThostFtdcTraderApi
     void Release() override;
