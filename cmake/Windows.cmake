@@ -8,6 +8,9 @@ find_library(QOR_GPG_ERROR_STATIC NAMES libgpg-error.a REQUIRED)
 find_path(QOR_GCRYPT_INCLUDE_DIR gcrypt.h REQUIRED)
 set(QOR_GCRYPT_LIBRARIES ${QOR_GCRYPT_STATIC} ${QOR_GPG_ERROR_STATIC} ws2_32)
 
+# Programs and DLLs side by side, as Windows looks for DLLs next to the program.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
 # The tests run under Wine. The prefix lives in the build directory and is made
 # on first use; build-dir/wine-run is the emulator CMake and CTest call.
 set(QOR_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
@@ -20,6 +23,13 @@ file(REMOVE ${QOR_WINE_RUN}.tmp)
 file(CHMOD ${QOR_WINE_RUN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QOR_WINE_RUN})
+
+# Every CTest run brings up the private X display (Xvfb) and a persistent
+# wineserver first, and stops both at the end; a program started outside CTest
+# gets a display of its own from wine-run.
+file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+     "set(CTEST_CUSTOM_PRE_TEST \"'${CMAKE_SOURCE_DIR}/scripts/wine-display' start '${QOR_WINE_DIR}'\")\n"
+     "set(CTEST_CUSTOM_POST_TEST \"'${CMAKE_SOURCE_DIR}/scripts/wine-display' stop '${QOR_WINE_DIR}'\")\n")
 
 # Test cases are listed when CTest runs, not at build time, so building needs no Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -19,8 +19,9 @@ fail() {
 }
 
 source "$src/scripts/wine-env"
+[ -f "$program" ] || fail "$program not built"
 pid=$("$gui" start "$dir" "$program" "$(winepath_of "$out")\\gui_demo_result.txt") || fail "start"
-window=$("$gui" wait "$dir" 'Kestrel 界面测试' 60) || fail "window did not appear"
+window=$("$gui" wait "$dir" 'Kestrel 界面测试' 60 "$pid") || fail "window did not appear"
 "$gui" click "$dir" "$window" 60 112 || fail "click into the edit box"
 "$gui" type "$dir" "$window" "Kestrel" || fail "type"
 "$gui" keys "$dir" "$window" BackSpace BackSpace || fail "keys"
