@@ -38,6 +38,11 @@ bool Server::Start() {
     listenSocket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (options_.receiveBufferBytes > 0) {
+        // Set before listen so that accepted sockets start with this window.
+        setsockopt(listenSocket_, SOL_SOCKET, SO_RCVBUF, &options_.receiveBufferBytes,
+                   sizeof options_.receiveBufferBytes);
+    }
     if (listenSocket_ < 0 ||
         bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listenSocket_, 256) != 0) {

@@ -23,7 +23,8 @@ struct ServerOptions {
     uint16_t port = 41205;  // 0 picks a free port
     std::string privateKeyPath;
     Fault fault = Fault::kNone;
-    bool logSessions = true;  // one line per session on stderr
+    bool logSessions = true;     // one line per session on stderr
+    int receiveBufferBytes = 0;  // SO_RCVBUF of accepted sockets; 0 keeps the default
 };
 
 class Server {

@@ -1,13 +1,16 @@
 // tradesim: the trading-server simulator.
-//   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--quiet]
+//   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--front-id N]
+//            [--refuse-logins TEXT] [--quiet]
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "RequestHandler.h"
+#include "Desk.h"
+#include "Gbk.h"
 #include "Server.h"
 
 namespace {
@@ -20,8 +23,10 @@ void OnSignal(int) {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] "
-                 "[--quiet]\n  faults: %s\n",
+                 "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME]\n"
+                 "                [--front-id N] [--refuse-logins TEXT] [--quiet]\n"
+                 "  faults: %s\n"
+                 "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n",
                  tradesim::FaultNames().c_str());
 }
 
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     tradesim::ServerOptions options;
     options.privateKeyPath = QOR_DEFAULT_PRIVATE_KEY;
     std::string dataDir = QOR_DEFAULT_DATA_DIR;
+    tradesim::DeskOptions deskOptions;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -64,6 +70,20 @@ int main(int argc, char** argv) {
                 Usage();
                 return 2;
             }
+        } else if (arg == "--front-id" && hasValue) {
+            char* end = nullptr;
+            long id = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || id < 1 || id > 65535) {
+                std::fprintf(stderr, "tradesim: --front-id wants a number from 1 to 65535\n");
+                return 2;
+            }
+            deskOptions.frontId = static_cast<int>(id);
+        } else if (arg == "--refuse-logins" && hasValue) {
+            if (!tradesim::Utf8ToGbk(argv[++i], &deskOptions.refuseLogins) ||
+                deskOptions.refuseLogins.empty()) {
+                std::fprintf(stderr, "tradesim: --refuse-logins wants a UTF-8 text\n");
+                return 2;
+            }
         } else if (arg == "--quiet") {
             options.logSessions = false;
         } else {
@@ -72,8 +92,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    tradesim::SilentHandler handler;
-    tradesim::Server server(options, handler);
+    std::string error;
+    std::unique_ptr<tradesim::Desk> desk = tradesim::MakeDesk(dataDir, deskOptions, &error);
+    if (!desk) {
+        std::fprintf(stderr, "tradesim: cannot load the demo data: %s\n", error.c_str());
+        return 1;
+    }
+    tradesim::Server server(options, *desk);
     if (!server.Start()) {
         std::fprintf(stderr, "tradesim: %s\n", server.LastError().c_str());
         return 1;
@@ -85,7 +110,8 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::printf("tradesim listening on %s:%u\n", options.host.c_str(), server.Port());
+    std::printf("tradesim listening on %s:%u (trading day %s, data %s)\n", options.host.c_str(),
+                server.Port(), desk->TradingDay().c_str(), dataDir.c_str());
     std::fflush(stdout);
     while (!stopSignal) {
         pause();

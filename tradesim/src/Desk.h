@@ -1,0 +1,46 @@
+#pragma once
+// The simulator's desk: answers every request of the client from the demo
+// data and the live account state. Requests of all sessions are served one at
+// a time under one lock; answers are sent outside it.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "DemoData.h"
+#include "DeskState.h"
+#include "RequestHandler.h"
+#include "SessionRegistry.h"
+
+namespace tradesim {
+
+class Desk : public RequestHandler {
+  public:
+    explicit Desk(DemoData data, DeskOptions options = DeskOptions());
+
+    void OnRequest(Session& session, const char* record, size_t length) override;
+    void OnSessionClosed(Session& session) override;
+
+    // The answer records for one request record of a caller; nothing for a
+    // record that is no request. Tests drive the desk through this.
+    std::vector<std::string> Handle(Caller& caller, const char* record);
+
+    SessionRegistry& Sessions() { return registry_; }
+    std::string TradingDay();
+
+  private:
+    std::vector<std::string> HandleLocked(Caller& caller, const char* record);
+
+    std::mutex mutex_;
+    DeskState state_;
+    std::map<const Session*, Caller> callers_;
+    SessionRegistry registry_;
+};
+
+// Loads the demo data of directory and builds a desk; null with *error set
+// when the data cannot be loaded.
+std::unique_ptr<Desk> MakeDesk(const std::string& directory, DeskOptions options,
+                               std::string* error);
+
+}  // namespace tradesim

@@ -1,0 +1,301 @@
+// Order insertion (6021), order action (6022), position correction (4053) and
+// the maximum order volume (6044). Orders are checked and booked as pending;
+// matching comes later.
+#include <cmath>
+
+#include "AccountMath.h"
+#include "Clock.h"
+#include "DeskAnswers.h"
+
+namespace tradesim {
+
+namespace {
+
+constexpr double kPriceTolerance = 1e-6;
+
+bool ValidCodes(char direction, char offset, char hedge) {
+    return (direction == '0' || direction == '1') &&
+           (offset == '0' || offset == '1' || offset == '2') &&
+           (hedge == '1' || hedge == '2' || hedge == '3');
+}
+
+bool OnTick(double price, double tick) {
+    const double steps = price / tick;
+    return std::fabs(steps - std::round(steps)) < kPriceTolerance;
+}
+
+// The refusal for closing volume lots, or null when the positions allow it.
+const DeskError* CheckClose(const DeskState& state, const AccountState& account,
+                            const Instrument& instrument, char direction, char hedge, char offset,
+                            int volume) {
+    if (offset == '0') {
+        return nullptr;
+    }
+    const int closable =
+        ClosableVolume(account, instrument, direction, hedge, offset, state.tradingDay);
+    if (volume <= closable) {
+        return nullptr;
+    }
+    return instrument.exchange == "SHFE" && offset == '2' ? &errors::kOverCloseToday
+                                                          : &errors::kOverClose;
+}
+
+// Request fields of 6021 echoed back in the answer, in the answer's order:
+// instrument, direction, offset, hedge, volume, limit price, price type,
+// RequestID, OrderRef, UserID, ForceCloseReason, TimeCondition, GTDDate,
+// VolumeCondition, MinVolume, ContingentCondition, StopPrice, IsSwapOrder.
+FieldList OrderEcho(const Request& r) {
+    FieldList echo;
+    for (size_t n : {12, 13, 14, 15, 16, 18, 17, 19, 10, 9, 20, 24, 25, 26, 27, 28, 29, 30}) {
+        echo.Text(r.Text(n));
+    }
+    return echo;
+}
+
+// Validates an order; null when it may be booked.
+const DeskError* CheckOrder(DeskState& state, const Target& target, const Request& r,
+                            const Instrument** instrumentOut) {
+    if (target.kind != Target::Kind::kSubAccount) {
+        return &target.Refusal();
+    }
+    const Instrument* instrument = state.data.FindInstrument(r.Text(12));
+    if (instrument == nullptr) {
+        return &errors::kUnknownInstrument;
+    }
+    *instrumentOut = instrument;
+    const char direction = r.Char(13);
+    const char offset = r.Char(14);
+    const char hedge = r.Char(15);
+    const int volume = r.Int(16);
+    const bool market = r.Char(17) == '1';
+    const double price = r.Double(18);
+    if (!ValidCodes(direction, offset, hedge)) {
+        return &errors::kBadOrderFields;
+    }
+    if (volume < 1 ||
+        volume > (market ? instrument->maxMarketVolume : instrument->maxLimitVolume)) {
+        return &errors::kBadVolume;
+    }
+    if (!market) {
+        if (price < instrument->lowerLimit - kPriceTolerance ||
+            price > instrument->upperLimit + kPriceTolerance) {
+            return &errors::kPriceOutOfLimits;
+        }
+        if (!OnTick(price, instrument->tick)) {
+            return &errors::kPriceOffTick;
+        }
+    }
+    if (const DeskError* refusal =
+            CheckClose(state, *target.sub, *instrument, direction, hedge, offset, volume)) {
+        return refusal;
+    }
+    if (offset == '0') {
+        // A market order may trade as far as the limit price.
+        const double worst = direction == '0' ? instrument->upperLimit : instrument->lowerLimit;
+        const double cost =
+            OpenCost(state.data, *instrument, direction, market ? worst : price, volume);
+        const Funds funds = ComputeFunds(state.data, {target.sub}, state.tradingDay);
+        if (cost > funds.available + kPriceTolerance) {
+            return &errors::kNoMoney;
+        }
+    }
+    return nullptr;
+}
+
+OrderEntry BookOrder(DeskState& state, const Caller& caller, const Request& r,
+                     const Instrument& instrument) {
+    OrderEntry o;
+    o.account = r.Text(7);
+    o.orderSysId = state.NewOrderSysId();
+    o.brokerOrderSeq = state.NewBrokerOrderSeq();
+    o.exchange = instrument.exchange;
+    o.instrument = instrument.code;
+    o.status = '1';
+    o.direction = r.Char(13);
+    o.offset = r.Char(14);
+    o.hedge = r.Char(15);
+    o.volume = r.Int(16);
+    o.priceType = r.Char(17) == '1' ? '1' : '2';
+    o.limitPrice = r.Double(18);
+    o.requestId = r.Int(19);
+    o.forceCloseReason = r.Char(20) != '\0' ? r.Char(20) : '0';
+    o.timeCondition = r.Char(24) != '\0' ? r.Char(24) : '3';
+    o.gtdDate = r.Text(25);
+    o.volumeCondition = r.Char(26) != '\0' ? r.Char(26) : '1';
+    o.minVolume = r.Int(27);
+    o.contingentCondition = r.Char(28) != '\0' ? r.Char(28) : '1';
+    o.stopPrice = r.Double(29);
+    o.isSwapOrder = r.Int(30);
+    o.orderRef = r.Text(10);
+    o.userId = r.Text(9).empty() ? o.account : r.Text(9);
+    o.insertDate = state.tradingDay;
+    o.insertTime = CurrentTime();
+    o.frontId = state.options.frontId;
+    o.sessionId = caller.sessionId;
+    return o;
+}
+
+}  // namespace
+
+Records AnswerOrderInsert(DeskState& state, Caller& caller, const Request& request) {
+    AnswerSet answer(request, request.Text(7), false);
+    Target target = state.Resolve(caller, '0', request.Text(7));
+    const Instrument* instrument = nullptr;
+    if (const DeskError* refusal = CheckOrder(state, target, request, &instrument)) {
+        Fail(answer, *refusal, FieldList().Empty().Tail(OrderEcho(request).str()));
+        return answer.Records();
+    }
+    OrderEntry order = BookOrder(state, caller, request, *instrument);
+    answer.Add(FieldList()
+                   .Text(order.orderSysId)
+                   .Int(order.brokerOrderSeq)
+                   .Tail(OrderEcho(request).str()));
+    target.sub->orders.push_back(std::move(order));
+    return answer.Records();
+}
+
+Records AnswerOrderAction(DeskState& state, Caller& caller, const Request& request) {
+    AnswerSet answer(request, request.Text(7), false);
+    Target target = state.Resolve(caller, '0', request.Text(7));
+    OrderEntry* order = nullptr;
+    const DeskError* refusal = nullptr;
+    const char actionFlag = request.Char(10);
+    if (target.kind != Target::Kind::kSubAccount) {
+        refusal = &target.Refusal();
+    } else if (actionFlag == '3') {
+        refusal = &errors::kModifyUnsupported;
+    } else if (actionFlag != '0') {
+        refusal = &errors::kBadOrderFields;
+    } else {
+        // By OrderSysID when given, else by FrontID, SessionID and OrderRef.
+        const std::string& sysId = request.Text(16);
+        for (OrderEntry& o : target.sub->orders) {
+            const bool same = !sysId.empty() ? o.orderSysId == sysId
+                                             : o.frontId == request.Int(12) &&
+                                                   o.sessionId == request.Int(13) &&
+                                                   o.orderRef == request.Text(14);
+            if (same) {
+                order = &o;
+                break;
+            }
+        }
+        if (order == nullptr) {
+            refusal = &errors::kOrderNotFound;
+        } else if (!order->Pending()) {
+            refusal = &errors::kOrderFinished;
+        }
+    }
+    // ExchangeID, InstrumentID, VolumeChange, LimitPrice, RequestID, OrderRef,
+    // UserID, OrderActionRef, FrontID, SessionID, OrderSysID, ActionFlag; the
+    // order found fills in what the request left out.
+    FieldList echo;
+    echo.Text(order != nullptr ? order->exchange : request.Text(15))
+        .Text(order != nullptr ? order->instrument : request.Text(19))
+        .Text(request.Text(17))
+        .Text(request.Text(18))
+        .Text(request.Text(20))
+        .Text(order != nullptr ? order->orderRef : request.Text(14))
+        .Text(request.Text(9))
+        .Text(request.Text(21))
+        .Text(order != nullptr ? std::to_string(order->frontId) : request.Text(12))
+        .Text(order != nullptr ? std::to_string(order->sessionId) : request.Text(13))
+        .Text(order != nullptr ? order->orderSysId : request.Text(16))
+        .Char(actionFlag);
+    if (refusal != nullptr) {
+        Fail(answer, *refusal, echo);
+        return answer.Records();
+    }
+    order->status = '5';
+    order->cancelTime = CurrentTime();
+    answer.Add(echo);
+    return answer.Records();
+}
+
+// A correction by a virtual trade: checked like an order (the price need only
+// be positive: the trade may be booked at an earlier day's price). It books
+// nothing yet.
+Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& request) {
+    AnswerSet answer(request, request.Text(7), false);
+    Target target = state.Resolve(caller, '0', request.Text(7));
+    // Instrument, direction, offset, hedge, Volume, Price, ExtraParam,
+    // OrderRef, UserID, BaseCommission, ExtraCommission.
+    FieldList echo;
+    for (size_t n : {12, 13, 14, 15, 16, 17, 18, 10, 9, 19, 20}) {
+        echo.Text(request.Text(n));
+    }
+    const Instrument* instrument = state.data.FindInstrument(request.Text(12));
+    const char direction = request.Char(13);
+    const char offset = request.Char(14);
+    const char hedge = request.Char(15);
+    const int volume = request.Int(16);
+    const DeskError* refusal = nullptr;
+    if (target.kind != Target::Kind::kSubAccount) {
+        refusal = &target.Refusal();
+    } else if (instrument == nullptr) {
+        refusal = &errors::kUnknownInstrument;
+    } else if (instrument->productClass != '1' || !ValidCodes(direction, offset, hedge)) {
+        refusal = &errors::kBadOrderFields;
+    } else if (volume < 1) {
+        refusal = &errors::kBadVolume;
+    } else if (!(request.Double(17) > 0)) {
+        refusal = &errors::kBadPrice;
+    } else {
+        refusal = CheckClose(state, *target.sub, *instrument, direction, hedge, offset, volume);
+    }
+    if (refusal != nullptr) {
+        Fail(answer, *refusal, FieldList().Empty().Tail(echo.str()));
+        return answer.Records();
+    }
+    answer.Add(FieldList().Empty(2).Tail(echo.str()));
+    return answer.Records();
+}
+
+// Opening: what the available funds pay for at the given price (the
+// pre-settlement price when none), at most one order's largest volume.
+// Closing: the closable volume.
+Records AnswerMaxVolume(DeskState& state, Caller& caller, const Request& request) {
+    AnswerSet answer(request, request.Text(7), false);
+    Target target = state.Resolve(caller, '0', request.Text(7));
+    FieldList echo;
+    echo.Text(request.Text(10))
+        .Text(request.Text(13))
+        .Text(request.Text(14))
+        .Text(request.Text(15))
+        .Empty(2);
+    const Instrument* instrument = state.data.FindInstrument(request.Text(10));
+    const char direction = request.Char(13);
+    const char offset = request.Char(14);
+    const char hedge = request.Char(15);
+    const DeskError* refusal = nullptr;
+    if (target.kind != Target::Kind::kSubAccount) {
+        refusal = &target.Refusal();
+    } else if (instrument == nullptr) {
+        refusal = &errors::kUnknownInstrument;
+    } else if (!ValidCodes(direction, offset, hedge)) {
+        refusal = &errors::kBadOrderFields;
+    }
+    if (refusal != nullptr) {
+        Fail(answer, *refusal, FieldList().Empty().Tail(echo.str()));
+        return answer.Records();
+    }
+    int maxVolume = 0;
+    if (offset == '0') {
+        const double price = request.Double(12) > 0 ? request.Double(12) : LastPrice(*instrument);
+        const double perLot = OpenCost(state.data, *instrument, direction, price, 1);
+        const Funds funds = ComputeFunds(state.data, {target.sub}, state.tradingDay);
+        maxVolume = instrument->maxLimitVolume;
+        if (perLot > 0) {
+            const double affordable = std::floor(funds.available / perLot);
+            maxVolume = affordable < 0           ? 0
+                        : affordable < maxVolume ? static_cast<int>(affordable)
+                                                 : maxVolume;
+        }
+    } else {
+        maxVolume =
+            ClosableVolume(*target.sub, *instrument, direction, hedge, offset, state.tradingDay);
+    }
+    answer.Add(FieldList().Int(maxVolume).Empty(2).Tail(echo.str()));
+    return answer.Records();
+}
+
+}  // namespace tradesim

@@ -1,0 +1,186 @@
+#include "venue/MatchingEngine.h"
+
+#include <algorithm>
+
+#include "venue/VenueCodes.h"
+
+namespace tradesim {
+namespace venue {
+
+namespace {
+
+constexpr double kPriceEpsilon = 1e-6;
+
+bool Crosses(const Order& order, double price) {
+    if (order.IsMarket()) {
+        return true;
+    }
+    return order.ticket.direction == kBuy ? price <= order.ticket.limitPrice + kPriceEpsilon
+                                          : price >= order.ticket.limitPrice - kPriceEpsilon;
+}
+
+OrderEvent Event(OrderEvent::Kind kind, const Order& order) {
+    OrderEvent event;
+    event.kind = kind;
+    event.order = order;
+    return event;
+}
+
+}  // namespace
+
+MatchingEngine::MatchingEngine(Book& book, int firstSequence)
+    : book_(book), nextSequence_(firstSequence) {}
+
+Order& MatchingEngine::Register(const OrderTicket& ticket, const std::string& time) {
+    Order order;
+    order.ticket = ticket;
+    order.sequence = nextSequence_++;
+    order.sysId = std::to_string(order.sequence);
+    order.insertTime = time;
+    order.status = kStatusQueued;
+    order.statusText = kTextQueued;
+    return orders_[order.sequence] = order;
+}
+
+std::vector<OrderEvent> MatchingEngine::Insert(const OrderTicket& ticket,
+                                               const std::string& time) {
+    std::vector<OrderEvent> events;
+    Order& order = Register(ticket, time);
+    events.push_back(Event(OrderEvent::kAccepted, order));
+
+    const std::vector<Offer> offers = book_.Opposite(ticket.instrument, ticket.direction);
+    if (ticket.volumeCondition == kAllVolume) {
+        int available = 0;
+        for (const Offer& offer : offers) {
+            if (Crosses(order, offer.price)) {
+                available += offer.volume;
+            }
+        }
+        if (available < ticket.volume) {
+            CancelRest(order, kTextCancelled, time, &events);
+            return events;
+        }
+    }
+    Match(order, false, time, &events);
+    if (order.Working() && (order.IsMarket() || ticket.timeCondition == kImmediateOrCancel)) {
+        CancelRest(order, order.IsMarket() && order.traded == 0 ? kTextNoCounterpart : kTextCancelled,
+                   time, &events);
+    }
+    return events;
+}
+
+const Order& MatchingEngine::AddTraded(const OrderTicket& ticket, const std::string& time) {
+    Order& order = Register(ticket, time);
+    order.traded = ticket.volume;
+    order.status = kStatusTraded;
+    order.statusText = kTextTraded;
+    return order;
+}
+
+void MatchingEngine::Match(Order& order, bool atOwnPrice, const std::string& time,
+                           std::vector<OrderEvent>* events) {
+    const OrderTicket& ticket = order.ticket;
+    // Offers are read once: each take changes the book below them.
+    const std::vector<Offer> offers = book_.Opposite(ticket.instrument, ticket.direction);
+    for (const Offer& offer : offers) {
+        if (order.Remaining() <= 0 || !Crosses(order, offer.price)) {
+            break;
+        }
+        const int volume = std::min(order.Remaining(), offer.volume);
+        Fill fill;
+        fill.volume = volume;
+        fill.time = time;
+        // A combination always trades at the legs' prices it was offered.
+        const bool combination = offer.legPrice[0] != 0 || offer.legPrice[1] != 0;
+        fill.price = atOwnPrice && !combination ? ticket.limitPrice : offer.price;
+        fill.legPrice[0] = offer.legPrice[0];
+        fill.legPrice[1] = offer.legPrice[1];
+        book_.Take(ticket.instrument, ticket.direction, offer, volume, fill.price, time);
+        order.traded += volume;
+        const bool done = order.Remaining() == 0;
+        order.status = done ? kStatusTraded : kStatusPartlyTraded;
+        order.statusText = done ? kTextTraded : kTextPartlyTraded;
+        OrderEvent event = Event(OrderEvent::kTraded, order);
+        event.fill = fill;
+        events->push_back(event);
+    }
+}
+
+void MatchingEngine::CancelRest(Order& order, const char* text, const std::string& time,
+                                std::vector<OrderEvent>* events) {
+    order.status = kStatusCancelled;
+    order.statusText = text;
+    order.cancelTime = time;
+    events->push_back(Event(OrderEvent::kCancelled, order));
+}
+
+CancelOutcome MatchingEngine::Cancel(const std::string& sysId, const std::string& time,
+                                     std::vector<OrderEvent>* events) {
+    for (auto& entry : orders_) {
+        Order& order = entry.second;
+        if (order.sysId != sysId) {
+            continue;
+        }
+        if (order.status == kStatusTraded) {
+            return CancelOutcome::kAlreadyTraded;
+        }
+        if (!order.Working()) {
+            return CancelOutcome::kAlreadyCancelled;
+        }
+        CancelRest(order, kTextCancelled, time, events);
+        return CancelOutcome::kCancelled;
+    }
+    return CancelOutcome::kNotFound;
+}
+
+std::vector<OrderEvent> MatchingEngine::Rematch(const std::string& time) {
+    std::vector<OrderEvent> events;
+    for (auto& entry : orders_) {
+        if (entry.second.Working()) {
+            Match(entry.second, true, time, &events);
+        }
+    }
+    return events;
+}
+
+const Order* MatchingEngine::FindBySysId(const std::string& sysId) const {
+    for (const auto& entry : orders_) {
+        if (entry.second.sysId == sysId) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+const Order* MatchingEngine::FindByRef(int frontId, int sessionId,
+                                       const std::string& orderRef) const {
+    for (const auto& entry : orders_) {
+        const OrderTicket& ticket = entry.second.ticket;
+        if (ticket.frontId == frontId && ticket.sessionId == sessionId &&
+            ticket.orderRef == orderRef) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const Order*> MatchingEngine::Orders() const {
+    std::vector<const Order*> out;
+    for (const auto& entry : orders_) {
+        out.push_back(&entry.second);
+    }
+    return out;
+}
+
+std::vector<const Order*> MatchingEngine::Working(const std::string& account) const {
+    std::vector<const Order*> out;
+    for (const auto& entry : orders_) {
+        if (entry.second.Working() && entry.second.ticket.account == account) {
+            out.push_back(&entry.second);
+        }
+    }
+    return out;
+}
+
+}  // namespace venue
+}  // namespace tradesim

@@ -1,0 +1,95 @@
+#pragma once
+// The service's one-character codes as they travel in the records, and the
+// fixed GBK texts the venue sends.
+namespace tradesim {
+namespace venue {
+
+// Direction.
+constexpr char kBuy = '0';
+constexpr char kSell = '1';
+// Offset.
+constexpr char kOpen = '0';
+constexpr char kClose = '1';
+constexpr char kCloseToday = '2';
+// Price type.
+constexpr char kAnyPrice = '1';
+constexpr char kLimitPrice = '2';
+// Hedge.
+constexpr char kSpeculation = '1';
+// Time condition: immediate or cancel; volume condition: all or nothing.
+constexpr char kImmediateOrCancel = '1';
+constexpr char kAllVolume = '3';
+// Order status.
+constexpr char kStatusQueued = '1';
+constexpr char kStatusPartlyTraded = '2';
+constexpr char kStatusTraded = '3';
+constexpr char kStatusCancelled = '5';
+// Trade type of a leg booked for a combination.
+constexpr char kTradeCommon = '0';
+constexpr char kTradeCombinationLeg = '4';
+// Position date of a position record.
+constexpr char kHistoryPosition = '1';
+constexpr char kTodayPosition = '2';
+
+inline char Opposite(char direction) {
+    return direction == kBuy ? kSell : kBuy;
+}
+
+// GBK texts (the UTF-8 form in the comment).
+constexpr const char* kTextQueued = "\xCE\xB4\xB3\xC9\xBD\xBB";                // 未成交
+constexpr const char* kTextPartlyTraded = "\xB2\xBF\xB7\xD6\xB3\xC9\xBD\xBB";  // 部分成交
+constexpr const char* kTextTraded = "\xC8\xAB\xB2\xBF\xB3\xC9\xBD\xBB";        // 全部成交
+constexpr const char* kTextCancelled = "\xD2\xD1\xB3\xB7\xB5\xA5";             // 已撤单
+// 市价委托无对手盘
+constexpr const char* kTextNoCounterpart =
+    "\xCA\xD0\xBC\xDB\xCE\xAF\xCD\xD0\xCE\xDE\xB6\xD4\xCA\xD6\xC5\xCC";
+// 委托已全部成交，不可撤单
+constexpr const char* kTextCancelTraded =
+    "\xCE\xAF\xCD\xD0\xD2\xD1\xC8\xAB\xB2\xBF\xB3\xC9\xBD\xBB\xA3\xAC\xB2\xBB\xBF\xC9\xB3\xB7\xB5"
+    "\xA5";
+// 委托已撤单，不可重复撤单
+constexpr const char* kTextCancelCancelled =
+    "\xCE\xAF\xCD\xD0\xD2\xD1\xB3\xB7\xB5\xA5\xA3\xAC\xB2\xBB\xBF\xC9\xD6\xD8\xB8\xB4\xB3\xB7\xB5"
+    "\xA5";
+// 未找到该委托
+constexpr const char* kTextOrderNotFound = "\xCE\xB4\xD5\xD2\xB5\xBD\xB8\xC3\xCE\xAF\xCD\xD0";
+// 可用资金不足
+constexpr const char* kTextNoFunds = "\xBF\xC9\xD3\xC3\xD7\xCA\xBD\xF0\xB2\xBB\xD7\xE3";
+// 可取资金不足
+constexpr const char* kTextNoWithdrawable = "\xBF\xC9\xC8\xA1\xD7\xCA\xBD\xF0\xB2\xBB\xD7\xE3";
+// 超过可平仓数量
+constexpr const char* kTextOverClose = "\xB3\xAC\xB9\xFD\xBF\xC9\xC6\xBD\xB2\xD6\xCA\xFD\xC1\xBF";
+// 超过可平今数量
+constexpr const char* kTextOverCloseToday =
+    "\xB3\xAC\xB9\xFD\xBF\xC9\xC6\xBD\xBD\xF1\xCA\xFD\xC1\xBF";
+// 委托价格超出涨跌停板
+constexpr const char* kTextOutsideLimits =
+    "\xCE\xAF\xCD\xD0\xBC\xDB\xB8\xF1\xB3\xAC\xB3\xF6\xD5\xC7\xB5\xF8\xCD\xA3\xB0\xE5";
+// 合约不可交易
+constexpr const char* kTextNotTradable = "\xBA\xCF\xD4\xBC\xB2\xBB\xBF\xC9\xBD\xBB\xD2\xD7";
+// 委托数量不正确
+constexpr const char* kTextBadVolume = "\xCE\xAF\xCD\xD0\xCA\xFD\xC1\xBF\xB2\xBB\xD5\xFD\xC8\xB7";
+// 委托价格不正确
+constexpr const char* kTextBadPrice = "\xCE\xAF\xCD\xD0\xBC\xDB\xB8\xF1\xB2\xBB\xD5\xFD\xC8\xB7";
+// 没有这个账户
+constexpr const char* kTextNoAccount = "\xC3\xBB\xD3\xD0\xD5\xE2\xB8\xF6\xD5\xCB\xBB\xA7";
+constexpr const char* kTextRiskDegree = "\xB7\xE7\xCF\xD5\xB6\xC8";   // 风险度
+constexpr const char* kTextWarningLine = "\xBE\xAF\xBD\xE4\xCF\xDF";  // 警戒线
+constexpr const char* kTextDeposit = "\xC8\xEB\xBD\xF0";              // 入金
+constexpr const char* kTextWithdraw = "\xB3\xF6\xBD\xF0";             // 出金
+
+// Error numbers of the refusals.
+constexpr int kErrorOutsideLimits = 15;
+constexpr int kErrorNotTradable = 16;
+constexpr int kErrorBadVolume = 17;
+constexpr int kErrorBadPrice = 18;
+constexpr int kErrorNoAccount = 19;
+constexpr int kErrorOrderNotFound = 25;
+constexpr int kErrorCancelTraded = 26;
+constexpr int kErrorCancelCancelled = 27;
+constexpr int kErrorOverClose = 30;
+constexpr int kErrorNoFunds = 31;
+constexpr int kErrorNoWithdrawable = 32;
+
+}  // namespace venue
+}  // namespace tradesim
