@@ -27,9 +27,10 @@ class FunctionHandler : public tradesim::RequestHandler {
 class SimServer {
   public:
     explicit SimServer(tradesim::Fault fault = tradesim::Fault::kNone,
-                       FunctionHandler::Fn fn = nullptr)
+                       FunctionHandler::Fn fn = nullptr, int receiveBufferBytes = 0)
         : handler_(std::move(fn)) {
         tradesim::ServerOptions options;
+        options.receiveBufferBytes = receiveBufferBytes;
         options.host = "127.0.0.1";
         options.port = 0;
         options.privateKeyPath = QOR_SERVICE_PRIVATE_KEY;

@@ -153,10 +153,12 @@ bool TraderApiImpl::SendFrame(const unsigned char* frame, size_t length) {
             done += sent;
             continue;
         }
-        if (status == frontnet::IoStatus::kWouldBlock &&
-            frontnet::WaitSocket(socket, nullptr, true, kSendWaitMs) ==
+        if (status == frontnet::IoStatus::kWouldBlock) {
+            sendWaits_.fetch_add(1);
+            if (frontnet::WaitSocket(socket, nullptr, true, kSendWaitMs) ==
                 frontnet::WaitResult::kWritable) {
-            continue;
+                continue;
+            }
         }
         // Broken or stuck connection: the socket thread sees it closed and
         // reports the disconnection.

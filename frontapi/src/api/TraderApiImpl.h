@@ -35,6 +35,8 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     const char* FlowPathText() const { return flowPath_; }
     bool IsConnected() const { return connectionSocket_.load() != frontnet::kNoSocket; }
     int FrontCount() const { return fronts_.Count(); }
+    // How often a frame had to wait for room in the socket's send buffer.
+    unsigned long SendWaits() const { return sendWaits_.load(); }
 
     // CThostFtdcTraderApi
     void Release() override;
@@ -158,6 +160,7 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     LocalTaskQueue localTasks_;
 
     std::mutex sendMutex_;  // one frame at a time on the socket, whole
+    std::atomic<unsigned long> sendWaits_{0};
     frontnet::Waker waker_;
     frontwire::FrameReader reader_;
     char body_[frontwire::kBodyBufferSize];
