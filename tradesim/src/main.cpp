@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::printf("tradesim listening on %s:%u (trading day %s, data %s)\n", options.host.c_str(),
-                server.Port(), desk->TradingDay().c_str(), dataDir.c_str());
+    std::fprintf(stderr, "tradesim: trading day %s, data %s\n", desk->TradingDay().c_str(),
+                 dataDir.c_str());
+    std::printf("tradesim listening on %s:%u\n", options.host.c_str(), server.Port());
     std::fflush(stdout);
     while (!stopSignal) {
         pause();
