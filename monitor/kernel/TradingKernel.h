@@ -1,0 +1,163 @@
+#pragma once
+// The single kernel object of the desktop program: owns the hidden window that
+// receives the bridge's events and runs the two timers, the bindings of the
+// trade bridge and the trade-log library, the account model, the settings and
+// the exchange clocks. Everything runs on the user-interface thread.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AccountNode.h"
+#include "BridgeAbi.h"
+#include "ExchangeClock.h"
+#include "KernelSettings.h"
+#include "MessageSink.h"
+#include "ParamFile.h"
+#include "PositionRequery.h"
+#include "RecordList.h"
+#include "SoundTable.h"
+#include "TallyLogBinding.h"
+#include "TimeSource.h"
+#include "TradeBridgeBinding.h"
+#include "TradingPeriods.h"
+
+constexpr UINT_PTR kClockTimerId = 1;
+constexpr UINT kClockTimerMs = 1000;
+constexpr UINT_PTR kExchangeTimerId = 2;
+constexpr UINT kExchangeTimerMs = 200;
+
+// createState values.
+constexpr int32_t kCreateUsable = 0;
+constexpr int32_t kCreateNoWindow = 1;
+constexpr int32_t kCreateNoLibrary = 2;
+
+constexpr int kSubscriptionCapacity = 4096;
+
+// What the kernel is built with. The time source and the sink must outlive it.
+struct KernelEnvironment {
+    TimeSource* time = nullptr;
+    MessageSink* sink = nullptr;
+    std::string programDirectory = ".\\";  // param.ini and qoradmin.ini; ends with "\\"
+    std::string userRoot;                  // the users' root; ends with "\\"
+    std::string bridgeFile = BRIDGE_DLL_NAME;
+    std::string tallyLogFile = "tallylog.dll";
+    // When set, Start takes this table (through the same checks) instead of
+    // loading bridgeFile.
+    const TradeBridgeApi* bridgeTable = nullptr;
+};
+
+class TradingKernel {
+  public:
+    explicit TradingKernel(KernelEnvironment environment);
+    TradingKernel(const TradingKernel&) = delete;
+    TradingKernel& operator=(const TradingKernel&) = delete;
+    ~TradingKernel();
+
+    // Registers the window class and creates the hidden "QorKernel" window.
+    bool Create();
+    // Binds tallylog and tradebridge, reads the refresh interval, resets and
+    // starts the timers that are not running yet.
+    bool Start();
+    // The administrator's settings and the sound table; empties the account model.
+    void LoadUserSettings();
+    // Ends the bridge session and forgets everything of the last login.
+    void Reset();
+    void SelectAccount(bool isMain, int index);
+    // kind '1': main account by code; else sub-account by the decimal number in key.
+    AccountNode* FindAccount(char kind, const char* key) const;
+    AccountNode* FindSubAccount(int id) const;
+    bool IsInTradingPeriod(int exchange, bool checkWeekday) const;
+    bool PeriodEndsSoon(int exchange) const;
+    void OnTimer(UINT_PTR timerId);
+    // BridgeEvent: kind, channel (signed), lParam.
+    void OnBridgeEvent(int kind, int channel, LPARAM data);
+    // Stops the timers and releases the buffers, the trade log and the lists.
+    void Destroy();
+
+    // At login: restarts ordrtime.tmp and scriptorder.ini of a new trading day.
+    void ResetTradingDayFiles(const char* tradeDate);
+    void CloseTradeLog();
+
+    // "%s%s\\" and "%s%s\\qoradmin.ini" of the administrator the bridge reports.
+    std::string UserDirectory() const;
+    std::string UserSettingsFile() const;
+    std::string ParamFilePath() const { return env_.programDirectory + "param.ini"; }
+
+    const TradeBridgeApi& Bridge() const { return bridge_.Api(); }
+    const TallyLogApi& TallyLog() const { return tallyLog_.Api(); }
+    const KernelSettings& Settings() const { return settings_; }
+    const SoundTable* Sounds() const { return sounds_.get(); }
+    const ExchangeClockState& Clocks() const { return clocks_; }
+    MessageSink& Sink() const { return *env_.sink; }
+
+    // Hooks for the parts built on the kernel: the refresh of all accounts
+    // after a reconnect, the task engine's time-out check on every clock
+    // tick, and a look at every bridge event the kernel does not handle
+    // itself (before the record is handed back).
+    void SetRefreshStarter(std::function<void()> start) { refreshStarter_ = std::move(start); }
+    void SetTaskTimeoutCheck(std::function<void()> check) { taskTimeoutCheck_ = std::move(check); }
+    void SetBridgeEventObserver(std::function<void(int kind, int channel, LPARAM data)> observer) {
+        eventObserver_ = std::move(observer);
+    }
+
+    // State read by the windows.
+    HWND window = nullptr;
+    UINT_PTR clockTimer = 0;
+    UINT_PTR exchangeTimer = 0;
+    int32_t createState = kCreateUsable;
+    TallyLogHandle tradeLog = nullptr;
+    int32_t tradeConnState = 0;
+    int32_t quoteConnState = 0;
+    int32_t loaded = 0;
+    int32_t refreshing = 0;
+    int32_t saveFailures = 0;
+    int32_t loadPhase = 0;
+    int32_t loadAccount = 0;
+    uint32_t lastManualQueryTick = 0;
+    uint32_t minQueryIntervalMs = 1000;
+    int32_t marketOpen = 850;
+    int32_t marketClose = 1530;
+    ExchangePeriods periods[kClockExchanges] = {};
+    int32_t subscribedCount = 0;
+    AccountNode* selectedAccount = nullptr;
+    RecordList<GroupRecord> groups{32};
+    RecordList<AccountNode*> subAccounts{64};
+    RecordList<AccountNode*> mainAccounts{128};
+    RecordList<RiskRecord> riskRecords{128};
+    std::unique_ptr<SubscriptionEntry[]> subscription;
+    std::unique_ptr<SubscriptionEntry[]> subscriptionScratch;
+    int32_t subscriptionLength = 0;
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnConnectionState(int channel, int32_t state);
+    void ReleaseAccounts();
+    void FailStart(const wchar_t* text);
+
+    KernelEnvironment env_;
+    TallyLogBinding tallyLog_;
+    TradeBridgeBinding bridge_;
+    KernelSettings settings_;
+    std::unique_ptr<SoundTable> sounds_;  // kept for the life of the process once loaded
+    ExchangeClockState clocks_;
+    PositionRequery positionRequery_;
+    bool destroyed_ = false;
+    std::function<void()> refreshStarter_;
+    std::function<void()> taskTimeoutCheck_;
+    std::function<void(int, int, LPARAM)> eventObserver_;
+};
+
+// KernelNotify codes sent by the operations of this object.
+constexpr int kNotifyConnecting = 2;
+constexpr int kNotifyOrders = 9;
+constexpr int kNotifyTrades = 10;
+constexpr int kNotifyPositions = 11;
+constexpr int kNotifyDetails = 12;
+constexpr int kNotifySubAccount = 15;
+constexpr int kNotifyMainAccount = 16;
+constexpr int kNotifySelection = 17;
+constexpr int kNotifyConnection = 20;
+constexpr int kNotifySubscribe = 27;
