@@ -1,5 +1,6 @@
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <mmsystem.h>
 
 #include "MessageSink.h"
 
