@@ -89,7 +89,7 @@ unsigned EBufferPool::EffectiveSlotCount(unsigned requested, unsigned processors
 
 EBufferPool::EBufferPool(size_t blockSize, unsigned blocksPerChunk, unsigned slots,
                          bool pageAligned, size_t maxChunks)
-    : pageAligned_(pageAligned), pageSize_(PageSize()), maxChunks_(maxChunks) {
+    : pageSize_(PageSize()), maxChunks_(maxChunks) {
     static_assert(sizeof(BlockHeader) == kBlockHeaderSize, "block header is one 8-byte word");
     blockSize_ = EffectiveBlockSize(blockSize, pageAligned, pageSize_);
     blockStride_ = RoundUp(blockSize_ + kBlockHeaderSize, 8);

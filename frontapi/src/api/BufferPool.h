@@ -56,7 +56,6 @@ class EBufferPool {
     size_t blockStride_;
     unsigned blocksPerChunk_;
     unsigned slotCount_;
-    bool pageAligned_;
     size_t pageSize_;
     size_t chunkHeaderSize_;
     size_t chunkBytes_;

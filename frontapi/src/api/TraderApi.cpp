@@ -18,7 +18,6 @@ namespace {
 
 constexpr unsigned kReleaseWaitMs = 10000;
 constexpr unsigned kKeyRetryPauseMs = 1000;
-constexpr unsigned kSocketRetryPauseMs = 1000;
 constexpr int kSendWaitMs = 10000;
 
 }  // namespace
