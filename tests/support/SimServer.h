@@ -29,15 +29,14 @@ class SimServer {
     explicit SimServer(tradesim::Fault fault = tradesim::Fault::kNone,
                        FunctionHandler::Fn fn = nullptr, int receiveBufferBytes = 0)
         : handler_(std::move(fn)) {
-        tradesim::ServerOptions options;
-        options.receiveBufferBytes = receiveBufferBytes;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.privateKeyPath = QOR_SERVICE_PRIVATE_KEY;
-        options.fault = fault;
-        options.logSessions = false;
-        server_ = std::make_unique<tradesim::Server>(options, handler_);
-        started_ = server_->Start();
+        Start(handler_, fault, receiveBufferBytes);
+    }
+    // A simulator that answers with the given handler (a desk, for instance),
+    // which must outlive it.
+    explicit SimServer(tradesim::RequestHandler& handler,
+                       tradesim::Fault fault = tradesim::Fault::kNone)
+        : handler_(nullptr) {
+        Start(handler, fault, 0);
     }
     ~SimServer() { server_->Stop(); }
 
@@ -47,6 +46,18 @@ class SimServer {
     std::string Address() const { return "tcp://127.0.0.1:" + std::to_string(Port()); }
 
   private:
+    void Start(tradesim::RequestHandler& handler, tradesim::Fault fault, int receiveBufferBytes) {
+        tradesim::ServerOptions options;
+        options.receiveBufferBytes = receiveBufferBytes;
+        options.host = "127.0.0.1";
+        options.port = 0;
+        options.privateKeyPath = QOR_SERVICE_PRIVATE_KEY;
+        options.fault = fault;
+        options.logSessions = false;
+        server_ = std::make_unique<tradesim::Server>(options, handler);
+        started_ = server_->Start();
+    }
+
     FunctionHandler handler_;
     std::unique_ptr<tradesim::Server> server_;
     bool started_ = false;

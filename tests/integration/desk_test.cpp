@@ -1,0 +1,330 @@
+// The library against the simulator's desk on loopback: login and its
+// refusals (with the move to the next front), the administrator's queries, a
+// password change, a settlement statement in pieces and refused orders.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DeskServer.h"
+#include "Gbk.h"
+#include "RecordingSpi.h"
+#include "api/TraderApiImpl.h"
+
+namespace {
+
+using testsupport::DeskServer;
+using testsupport::RecordedCall;
+using tradesim::Gbk;
+
+constexpr auto kWait = std::chrono::seconds(10);
+constexpr int kMoveToNextFront = 0x2003;
+
+// Records every callback and runs a hook after each connection report (the
+// caller logs in again after every OnFrontConnected).
+class LoginSpi : public testsupport::RecordingSpi {
+  public:
+    void OnFrontConnected() override {
+        RecordingSpi::OnFrontConnected();
+        if (onConnected) {
+            onConnected();
+        }
+    }
+    std::function<void()> onConnected;
+};
+
+template <size_t N>
+void Copy(char (&to)[N], const std::string& from) {
+    std::strncpy(to, from.c_str(), N - 1);
+    to[N - 1] = '\0';
+}
+
+// Releases the API object; declared after its callback target and servers, so
+// that it goes first.
+struct ReleaseApi {
+    void operator()(frontapi::TraderApiImpl* api) const { api->Release(); }
+};
+using Api = std::unique_ptr<frontapi::TraderApiImpl, ReleaseApi>;
+
+class Desk : public ::testing::Test {
+  protected:
+    // An API object on the given fronts that logs in with user and password
+    // whenever a connection is reported.
+    Api Connect(LoginSpi& spi, const std::vector<std::string>& fronts, const std::string& user,
+                const std::string& password) {
+        Api api(new frontapi::TraderApiImpl(flow_.c_str()));
+        api->SetRotationPauseMs(50);
+        api->RegisterSpi(&spi);
+        for (std::string front : fronts) {
+            api->RegisterFront(&front[0]);
+        }
+        spi.onConnected = [api = api.get(), user, password, this] {
+            CThostFtdcReqUserLoginField login{};
+            Copy(login.UserID, user);
+            Copy(login.Password, password);
+            Copy(login.UserProductInfo, "desktest");
+            api->ReqUserLogin(&login, ++requestId_);
+        };
+        api->Init();
+        return api;
+    }
+
+    // Logs in as the demo administrator on one front; null when that fails.
+    Api LoggedIn(LoginSpi& spi, DeskServer& server) {
+        Api api = Connect(spi, {server.Address()}, "8001", "123456");
+        if (!spi.WaitFor("OnRspUserLogin", 1, kWait)) {
+            return nullptr;
+        }
+        RecordedCall login = spi.CallsOf("OnRspUserLogin")[0];
+        return login.hasRecord ? std::move(api) : nullptr;
+    }
+
+    std::string flow_ = ::testing::TempDir() + "desk_flow/";
+    std::atomic<int> requestId_{0};
+};
+
+TEST_F(Desk, LoginSucceeds) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = Connect(spi, {server.Address()}, "8001", "123456");
+    ASSERT_TRUE(spi.WaitFor("OnRspUserLogin", 1, kWait));
+    RecordedCall call = spi.CallsOf("OnRspUserLogin")[0];
+    ASSERT_TRUE(call.Holds<CThostFtdcRspUserLoginField>());
+    ASSERT_TRUE(call.hasRspInfo);
+    EXPECT_EQ(call.rspInfo.ErrorID, 0);
+    EXPECT_TRUE(call.isLast);
+    const auto login = call.As<CThostFtdcRspUserLoginField>();
+    EXPECT_STREQ(login.TradingDay, "20250612");
+    EXPECT_STREQ(login.UserID, "8001");
+    EXPECT_EQ(login.FrontID, 1);
+    EXPECT_GT(login.SessionID, 0);
+    EXPECT_EQ(std::strlen(login.SHFETime), 8u);
+    EXPECT_STREQ(api->GetTradingDay(), "20250612");
+}
+
+TEST_F(Desk, WrongPasswordOnTheOnlyFront) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = Connect(spi, {server.Address()}, "8001", "000000");
+    ASSERT_TRUE(spi.WaitFor("OnRspUserLogin", 1, kWait));
+    RecordedCall call = spi.CallsOf("OnRspUserLogin")[0];
+    EXPECT_FALSE(call.hasRecord);
+    ASSERT_TRUE(call.hasRspInfo);
+    EXPECT_EQ(call.rspInfo.ErrorID, -1);
+    EXPECT_EQ(call.ErrorMsg(), Gbk("密码错误"));
+    EXPECT_EQ(spi.CountOf("OnFrontDisconnected"), 0u);
+}
+
+// The library starts its rotation at a random front, so attempts are repeated
+// (a bounded number of times) until one starts at the refusing front.
+TEST_F(Desk, RefusalOnTheFirstFrontMovesToTheSecond) {
+    tradesim::DeskOptions refusing;
+    refusing.refuseLogins = Gbk("禁止登录");
+    DeskServer first(refusing);
+    tradesim::DeskOptions second;
+    second.frontId = 2;
+    DeskServer good(second);
+    ASSERT_TRUE(first.Started() && good.Started());
+    bool passedTheRefusal = false;
+    for (int attempt = 0; attempt < 20 && !passedTheRefusal; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const size_t refusedBefore = first.sim().server().AcceptedCount();
+        LoginSpi spi;
+        Api api = Connect(spi, {first.Address(), good.Address()}, "8001", "123456");
+        ASSERT_TRUE(spi.WaitFor("OnRspUserLogin", 1, kWait));
+        RecordedCall call = spi.CallsOf("OnRspUserLogin")[0];
+        ASSERT_TRUE(call.Holds<CThostFtdcRspUserLoginField>()) << call.ErrorMsg();
+        EXPECT_EQ(call.As<CThostFtdcRspUserLoginField>().FrontID, 2);
+        EXPECT_EQ(spi.CountOf("OnRspUserLogin"), 1u);
+        std::vector<RecordedCall> drops = spi.CallsOf("OnFrontDisconnected");
+        passedTheRefusal = first.sim().server().AcceptedCount() > refusedBefore;
+        if (passedTheRefusal) {
+            // The refusal raised no login callback, only the move to the next
+            // front, where the caller logged in again.
+            ASSERT_EQ(drops.size(), 1u);
+            EXPECT_EQ(drops[0].value, kMoveToNextFront);
+            EXPECT_EQ(spi.CountOf("OnFrontConnected"), 2u);
+        } else {
+            EXPECT_TRUE(drops.empty());
+            EXPECT_EQ(spi.CountOf("OnFrontConnected"), 1u);
+        }
+    }
+    EXPECT_TRUE(passedTheRefusal);
+}
+
+TEST_F(Desk, AdministratorQueriesMatchTheData) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = LoggedIn(spi, server);
+    ASSERT_NE(api, nullptr);
+
+    tradesim::DemoData data;
+    std::string error;
+    ASSERT_TRUE(tradesim::LoadDemoData(QOR_TRADESIM_DATA, &data, &error)) << error;
+    const tradesim::Administrator* admin = data.FindAdministrator("8001");
+    ASSERT_NE(admin, nullptr);
+
+    ASSERT_EQ(api->ReqQryGroups(101), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspQryGroups", admin->groups.size(), kWait));
+    std::vector<RecordedCall> groups = spi.CallsOf("OnRspQryGroups");
+    ASSERT_EQ(groups.size(), admin->groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const auto g = groups[i].As<CThostFtdcGroupField>();
+        const tradesim::Group* expected = data.FindGroup(g.GroupID);
+        ASSERT_NE(expected, nullptr) << g.GroupID;
+        EXPECT_EQ(std::string(g.GroupName), expected->name);
+        EXPECT_EQ(groups[i].requestID, 101);
+        EXPECT_EQ(groups[i].isLast, i + 1 == groups.size());
+    }
+
+    size_t managed = 0;
+    for (const tradesim::SubAccount& s : data.subAccounts) {
+        for (const std::string& g : admin->groups) {
+            managed += s.group == g ? 1 : 0;
+        }
+    }
+    ASSERT_EQ(api->ReqQryGroupAccounts(102), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspQryGroupAccounts", managed, kWait));
+    std::vector<RecordedCall> accounts = spi.CallsOf("OnRspQryGroupAccounts");
+    ASSERT_EQ(accounts.size(), managed);
+    EXPECT_TRUE(accounts.back().isLast);
+    for (const RecordedCall& call : accounts) {
+        const auto a = call.As<CThostFtdcGroupAccountField>();
+        const tradesim::SubAccount* expected = data.FindSubAccount(a.InvestorID);
+        ASSERT_NE(expected, nullptr) << a.InvestorID;
+        EXPECT_EQ(a.AccountFlag, '0');
+        EXPECT_EQ(std::string(a.InvestorName), expected->name);
+        EXPECT_EQ(std::string(a.GroupID), expected->group);
+        EXPECT_EQ(std::string(a.MainAccountID), expected->mainAccount);
+        EXPECT_EQ(std::string(a.Remark), expected->remark);
+    }
+
+    ASSERT_EQ(api->ReqQryMainAccounts(103), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspQryMainAccounts", 2, kWait));
+    std::vector<RecordedCall> mains = spi.CallsOf("OnRspQryMainAccounts");
+    ASSERT_EQ(mains.size(), 2u);
+    EXPECT_STREQ(mains[0].As<CThostFtdcMainAccountField>().AccountID, "M001");
+    EXPECT_EQ(std::string(mains[0].As<CThostFtdcMainAccountField>().AccountName),
+              data.FindMainAccount("M001")->name);
+    EXPECT_EQ(mains[1].As<CThostFtdcMainAccountField>().AccountFlag, '1');
+    EXPECT_TRUE(mains[1].isLast);
+}
+
+TEST_F(Desk, PasswordChangeThenLoginWithTheNewPassword) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = LoggedIn(spi, server);
+    ASSERT_NE(api, nullptr);
+
+    CThostFtdcUserPasswordUpdateField change{};
+    change.AccountFlag = '1';
+    Copy(change.UserID, "8001");
+    Copy(change.OldPassword, "123456");
+    Copy(change.NewPassword, "k7e5t9");
+    ASSERT_EQ(api->ReqUserPasswordUpdate(&change, 201), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspUserPasswordUpdate", 1, kWait));
+    RecordedCall changed = spi.CallsOf("OnRspUserPasswordUpdate")[0];
+    EXPECT_FALSE(changed.hasRspInfo && changed.rspInfo.ErrorID != 0) << changed.ErrorMsg();
+    EXPECT_STREQ(changed.As<CThostFtdcUserPasswordUpdateField>().NewPassword, "k7e5t9");
+
+    LoginSpi oldSpi;
+    Api oldApi = Connect(oldSpi, {server.Address()}, "8001", "123456");
+    ASSERT_TRUE(oldSpi.WaitFor("OnRspUserLogin", 1, kWait));
+    EXPECT_EQ(oldSpi.CallsOf("OnRspUserLogin")[0].ErrorMsg(), Gbk("密码错误"));
+
+    LoginSpi newSpi;
+    Api newApi = Connect(newSpi, {server.Address()}, "8001", "k7e5t9");
+    ASSERT_TRUE(newSpi.WaitFor("OnRspUserLogin", 1, kWait));
+    EXPECT_TRUE(newSpi.CallsOf("OnRspUserLogin")[0].Holds<CThostFtdcRspUserLoginField>());
+}
+
+TEST_F(Desk, SettlementStatementInPieces) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = LoggedIn(spi, server);
+    ASSERT_NE(api, nullptr);
+
+    CThostFtdcQrySettlementInfoField query{};
+    query.AccountFlag = '0';
+    Copy(query.InvestorID, "1000023");
+    Copy(query.TradingDay, "20250611");
+    ASSERT_EQ(api->ReqQrySettlementInfo(&query, 301), 0);
+    // Pieces arrive until the one marked last.
+    std::string text;
+    size_t pieces = 0;
+    for (bool last = false; !last;) {
+        ASSERT_TRUE(spi.WaitFor("OnRspQrySettlementInfo", pieces + 1, kWait));
+        RecordedCall call = spi.CallsOf("OnRspQrySettlementInfo")[pieces++];
+        ASSERT_TRUE(call.hasRecord);
+        EXPECT_FALSE(call.hasRspInfo && call.rspInfo.ErrorID != 0) << call.ErrorMsg();
+        const auto piece = call.As<CThostFtdcSettlementInfoField>();
+        EXPECT_STREQ(piece.InvestorID, "1000023");
+        EXPECT_EQ(piece.AccountFlag, '0');
+        text += piece.Content;
+        last = call.isLast;
+    }
+    EXPECT_GT(pieces, 1u);
+    EXPECT_NE(text.find(Gbk("日期：20250611")), std::string::npos);
+    tradesim::DemoData data;
+    std::string error;
+    ASSERT_TRUE(tradesim::LoadDemoData(QOR_TRADESIM_DATA, &data, &error)) << error;
+    EXPECT_NE(text.find(Gbk("客户名称：") + data.FindSubAccount("1000023")->name),
+              std::string::npos);
+}
+
+TEST_F(Desk, RefusedOrdersReportTheReason) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = LoggedIn(spi, server);
+    ASSERT_NE(api, nullptr);
+
+    auto order = [](const char* instrument, char direction, char offset, int volume, double price) {
+        CThostFtdcInputOrderField o{};
+        Copy(o.InvestorID, "1000001");
+        Copy(o.UserID, "1000001");
+        Copy(o.InstrumentID, instrument);
+        Copy(o.OrderRef, "5");
+        o.Direction = direction;
+        o.CombOffsetFlag[0] = offset;
+        o.CombHedgeFlag[0] = '1';
+        o.OrderPriceType = '2';
+        o.LimitPrice = price;
+        o.VolumeTotalOriginal = volume;
+        return o;
+    };
+    // Accepted orders raise no answer callback; the refusals after it arrive in order.
+    CThostFtdcInputOrderField accepted = order("rb2510", '0', '0', 1, 3050);
+    CThostFtdcInputOrderField unknown = order("zz9999", '0', '0', 1, 100);
+    CThostFtdcInputOrderField overClose = order("cu2508", '1', '1', 5, 78500);
+    ASSERT_EQ(api->ReqOrderInsert(&accepted, 401), 0);
+    ASSERT_EQ(api->ReqOrderInsert(&unknown, 402), 0);
+    ASSERT_EQ(api->ReqOrderInsert(&overClose, 403), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspOrderInsert", 2, kWait));
+    std::vector<RecordedCall> answers = spi.CallsOf("OnRspOrderInsert");
+    ASSERT_EQ(answers.size(), 2u);
+
+    EXPECT_EQ(answers[0].requestID, 402);
+    EXPECT_NE(answers[0].rspInfo.ErrorID, 0);
+    EXPECT_EQ(answers[0].ErrorMsg(), Gbk("合约不存在"));
+    EXPECT_STREQ(answers[0].As<CThostFtdcInputOrderField>().InstrumentID, "zz9999");
+
+    EXPECT_EQ(answers[1].requestID, 403);
+    EXPECT_EQ(answers[1].ErrorMsg(), Gbk("超过可平仓数量"));
+    const auto refused = answers[1].As<CThostFtdcInputOrderField>();
+    EXPECT_STREQ(refused.InstrumentID, "cu2508");
+    EXPECT_EQ(refused.Direction, '1');
+    EXPECT_EQ(refused.CombOffsetFlag[0], '1');
+    EXPECT_EQ(refused.VolumeTotalOriginal, 5);
+}
+
+}  // namespace

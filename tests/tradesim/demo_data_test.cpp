@@ -1,0 +1,159 @@
+// The demo data: the shipped set and the loader's refusals of broken files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "DeskHarness.h"
+#include "DeskState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tradesim::Gbk;
+
+TEST(DemoData, ShippedDeskIsRealistic) {
+    tradesim::DemoData data = desktest::LoadShipped();
+    tradesim::DeskState state(data, tradesim::DeskOptions());
+    const tradesim::Administrator* admin = state.data.FindAdministrator("8001");
+    ASSERT_NE(admin, nullptr);
+    EXPECT_EQ(admin->password, "123456");
+    EXPECT_GE(admin->groups.size(), 3u);
+    EXPECT_GE(state.ManagedSubAccounts(*admin).size(), 20u);
+    EXPECT_GE(state.ManagedMainAccounts(*admin).size(), 2u);
+
+    std::set<std::string> exchanges;
+    int combinations = 0;
+    for (const tradesim::Instrument& i : data.instruments) {
+        exchanges.insert(i.exchange);
+        combinations += i.productClass == '3' ? 1 : 0;
+    }
+    EXPECT_EQ(exchanges, (std::set<std::string>{"SHFE", "DCE", "CZCE", "CFFEX"}));
+    EXPECT_GE(combinations, 2);
+    EXPECT_FALSE(data.positions.empty());
+    // Texts are GBK once loaded.
+    EXPECT_EQ(data.FindGroup("G01")->name, Gbk("稳健组"));
+    EXPECT_NE(data.settlementTemplate.find(Gbk("日期：")), std::string::npos);
+    EXPECT_EQ(data.settlementTemplate.find("\n"), data.settlementTemplate.find("\r\n") + 1);
+}
+
+TEST(DemoData, CombinationsTakeTheirFiguresFromTheLegs) {
+    tradesim::DemoData data = desktest::LoadShipped();
+    const tradesim::Instrument* spread = data.FindInstrument("SP m2509&m2601");
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->product, "SP");
+    EXPECT_EQ(spread->multiplier, 10);
+    EXPECT_DOUBLE_EQ(spread->preSettlement, 3000 - 3050);
+    EXPECT_DOUBLE_EQ(spread->upperLimit, 3180 - 2867);
+    EXPECT_DOUBLE_EQ(spread->lowerLimit, 2820 - 3233);
+}
+
+// A copy of the shipped data with one file changed.
+class BrokenData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("desk_data_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& entry : fs::directory_iterator(desktest::DataDir())) {
+            fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Read(const std::string& file) {
+        std::ifstream in(dir_ / file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc) << text;
+    }
+    // Replaces the first occurrence of from in file.
+    void Edit(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = Read(file);
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        Write(file, text.replace(at, from.size(), to));
+    }
+    std::string LoadError() {
+        tradesim::DemoData data;
+        std::string error;
+        EXPECT_FALSE(tradesim::LoadDemoData(dir_.string(), &data, &error));
+        return error;
+    }
+
+    fs::path dir_;
+};
+
+struct Breakage {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* message;  // part of the error
+};
+
+TEST_F(BrokenData, RefusesEachKindOfFault) {
+    const Breakage cases[] = {
+        {"sub_accounts.tsv", "1000001\t", "100001\t", "seven decimal digits"},
+        {"sub_accounts.tsv", "1000002\t", "1000001\t", "appears twice"},
+        {"sub_accounts.tsv", "\tG01\t", "\tG09\t", "unknown group G09"},
+        {"sub_accounts.tsv", "\tM001\t", "\tM404\t", "unknown main account"},
+        {"sub_accounts.tsv", "1000000.00", "lots", "is no number"},
+        {"administrators.tsv", "G01,G02,G03", "G01,G77", "unknown group G77"},
+        {"instruments.tsv", "83990", "83995", "multiples of the tick"},
+        {"instruments.tsv", "202508", "202513", "yyyymm"},
+        {"instruments.tsv", "\tno\n", "\tmaybe\n", "is not one of"},
+        {"instruments.tsv", "\nSHFE", "\nLME", "unknown exchange"},
+        {"combinations.tsv", "m2601\n", "m2701\n", "legs must be"},
+        {"positions.tsv", "1000001\tcu2508", "1999999\tcu2508", "unknown sub-account"},
+        {"positions.tsv", "\tbuy\t", "\tlong\t", "is not one of"},
+        {"positions.tsv", "T000002", "T000001", "appears twice"},
+        {"positions.tsv", "\t20250610\t", "\t2025-06-10\t", "open_date"},
+        {"settings.tsv", "\ntrading_day", "\ntrading_days", "unknown setting"},
+        {"groups.tsv", "id\tname", "id\tlabel", "missing column name"},
+        {"settlement.txt", "日期：", "时间：", "日期"},
+    };
+    for (const Breakage& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        SetUp();
+        Edit(c.file, c.from, c.to);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(BrokenData, NamesTheLineOfAFault) {
+    Edit("groups.tsv", "G03\t", "G03\tx\ty\t");
+    const std::string error = LoadError();
+    EXPECT_NE(error.find("groups.tsv:5:"), std::string::npos) << error;
+    EXPECT_NE(error.find("cells for"), std::string::npos) << error;
+}
+
+TEST_F(BrokenData, MissingFilesAndForeignCharacters) {
+    fs::remove(dir_ / "exchanges.tsv");
+    EXPECT_NE(LoadError().find("exchanges.tsv: cannot be read"), std::string::npos);
+    SetUp();
+    Edit("groups.tsv", "稳健组", "稳健组\xF0\x9F\x98\x80");  // no such character in GBK
+    EXPECT_NE(LoadError().find("GBK"), std::string::npos);
+}
+
+TEST_F(BrokenData, DashesAndAlignmentTabsMakeNoCells) {
+    Write("groups.tsv",
+          "# comment\n\nid\t\t\tname\nG01\t\t稳健组\t\t\nG02\t\t进取组\nG03\t-\nG04\tx\n");
+    std::string error = LoadError();
+    EXPECT_NE(error.find("groups.tsv:6: column name is empty"), std::string::npos) << error;
+    Write("groups.tsv", "id\t\t\tname\nG01\t\t稳健组\t\t\nG02\t\t进取组\nG03\tc\nG04\tx\n");
+    tradesim::DemoData data;
+    ASSERT_TRUE(tradesim::LoadDemoData(dir_.string(), &data, &error)) << error;
+    EXPECT_EQ(data.FindGroup("G02")->name, Gbk("进取组"));
+}
+
+}  // namespace
