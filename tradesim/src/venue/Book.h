@@ -23,8 +23,8 @@ class Book {
     virtual std::vector<Offer> Opposite(const std::string& instrument, char direction) const = 0;
     // volume of offer was traded by a taker of direction at tradePrice (the
     // offer's price for a taker, the resting order's own price otherwise).
-    virtual void Take(const std::string& instrument, char direction, const Offer& offer,
-                      int volume, double tradePrice, const std::string& time) = 0;
+    virtual void Take(const std::string& instrument, char direction, const Offer& offer, int volume,
+                      double tradePrice, const std::string& time) = 0;
 };
 
 }  // namespace venue

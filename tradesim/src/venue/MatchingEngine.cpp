@@ -42,8 +42,7 @@ Order& MatchingEngine::Register(const OrderTicket& ticket, const std::string& ti
     return orders_[order.sequence] = order;
 }
 
-std::vector<OrderEvent> MatchingEngine::Insert(const OrderTicket& ticket,
-                                               const std::string& time) {
+std::vector<OrderEvent> MatchingEngine::Insert(const OrderTicket& ticket, const std::string& time) {
     std::vector<OrderEvent> events;
     Order& order = Register(ticket, time);
     events.push_back(Event(OrderEvent::kAccepted, order));
@@ -63,7 +62,8 @@ std::vector<OrderEvent> MatchingEngine::Insert(const OrderTicket& ticket,
     }
     Match(order, false, time, &events);
     if (order.Working() && (order.IsMarket() || ticket.timeCondition == kImmediateOrCancel)) {
-        CancelRest(order, order.IsMarket() && order.traded == 0 ? kTextNoCounterpart : kTextCancelled,
+        CancelRest(order,
+                   order.IsMarket() && order.traded == 0 ? kTextNoCounterpart : kTextCancelled,
                    time, &events);
     }
     return events;

@@ -40,6 +40,24 @@ struct OrderTicket {
     int isSwapOrder = 0;
 };
 
+// A cancel as the administrator sends it (the members of the order action).
+struct CancelTicket {
+    std::string account;
+    std::string exchange;
+    std::string instrument;
+    std::string sysId;  // empty: the order is named by front, session and reference
+    std::string orderRef;
+    std::string userId;
+    int frontId = 0;
+    int sessionId = 0;
+    int requestId = 0;      // the record's member
+    int callRequestId = 0;  // the request's own id, echoed in a failed-cancel notice
+    int orderActionRef = 0;
+    int volumeChange = 0;
+    char actionFlag = '0';
+    double limitPrice = 0;
+};
+
 struct Order {
     OrderTicket ticket;
     int sequence = 0;   // the broker's order number

@@ -42,8 +42,10 @@ bool QuoteWalk::Add(const Contract& contract) {
     }
     Walker walker;
     walker.contract = contract;
-    walker.upperTicks = static_cast<long long>(std::floor(contract.upperLimit / contract.tick + 1e-6));
-    walker.lowerTicks = static_cast<long long>(std::ceil(contract.lowerLimit / contract.tick - 1e-6));
+    walker.upperTicks =
+        static_cast<long long>(std::floor(contract.upperLimit / contract.tick + 1e-6));
+    walker.lowerTicks =
+        static_cast<long long>(std::ceil(contract.lowerLimit / contract.tick - 1e-6));
     walker.lastTicks = std::llround(contract.preSettlement / contract.tick);
     walker.lastTicks = std::min(std::max(walker.lastTicks, walker.lowerTicks), walker.upperTicks);
     Quote& quote = walker.quote;
@@ -226,12 +228,12 @@ Quote QuoteWalk::Combined(const Contract& combination) const {
     // Buying the spread buys the first leg at its ask and sells the second at its bid.
     for (int k = 0; k < kQuoteLevels; ++k) {
         if (a.bid[k].volume > 0 && b.ask[k].volume > 0) {
-            quote.bid[k] = Level{a.bid[k].price - b.ask[k].price,
-                                 std::min(a.bid[k].volume, b.ask[k].volume)};
+            quote.bid[k] =
+                Level{a.bid[k].price - b.ask[k].price, std::min(a.bid[k].volume, b.ask[k].volume)};
         }
         if (a.ask[k].volume > 0 && b.bid[k].volume > 0) {
-            quote.ask[k] = Level{a.ask[k].price - b.bid[k].price,
-                                 std::min(a.ask[k].volume, b.bid[k].volume)};
+            quote.ask[k] =
+                Level{a.ask[k].price - b.bid[k].price, std::min(a.ask[k].volume, b.bid[k].volume)};
         }
     }
     return quote;
@@ -281,8 +283,8 @@ std::vector<Offer> QuoteWalk::Opposite(const std::string& instrument, char direc
     return offers;
 }
 
-void QuoteWalk::Take(const std::string& instrument, char direction, const Offer& offer,
-                     int volume, double tradePrice, const std::string& time) {
+void QuoteWalk::Take(const std::string& instrument, char direction, const Offer& offer, int volume,
+                     double tradePrice, const std::string& time) {
     auto combination = combinations_.find(instrument);
     if (combination != combinations_.end()) {
         Offer first;
@@ -292,7 +294,8 @@ void QuoteWalk::Take(const std::string& instrument, char direction, const Offer&
         second.price = offer.legPrice[1];
         second.volume = offer.volume;
         Take(combination->second.leg1, direction, first, volume, first.price, time);
-        Take(combination->second.leg2, Opposite(direction), second, volume, second.price, time);
+        Take(combination->second.leg2, venue::Opposite(direction), second, volume, second.price,
+             time);
         return;
     }
     Walker* walker = FindWalker(instrument);

@@ -91,7 +91,7 @@ class QuoteWalk : public Book {
     Walker* FindWalker(const std::string& instrument);
 
     std::mt19937 random_;
-    std::map<std::string, Walker> walkers_;       // futures
+    std::map<std::string, Walker> walkers_;  // futures
     std::map<std::string, Contract> combinations_;
     std::vector<std::string> order_;
 };
