@@ -3,6 +3,7 @@
 // answer and notification decoders share.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -807,6 +808,26 @@ TEST(TradingAnswersTest, OrderStatusInQueryAnswers) {
         const auto order = OnlyCall(spi, "OnRspQryOrder").As<CThostFtdcOrderField>();
         EXPECT_EQ(order.OrderStatus, c.status) << c.service;
         EXPECT_EQ(order.OrderSubmitStatus, c.submit) << c.service;
+    }
+}
+
+TEST(TradingAnswersTest, OrderRemainingVolumeStaysInRange) {
+    struct Case {
+        const char* original;
+        const char* traded;
+        int total;
+    };
+    // Volumes come as any integers; the remaining volume must not overflow.
+    const Case cases[] = {{"-2147483648", "1", INT_MIN},
+                          {"0", "-2147483648", INT_MAX},
+                          {"2147483647", "-5", INT_MAX},
+                          {"99999999999", "0", INT_MAX},
+                          {"5", "2", 3}};
+    for (const Case& c : cases) {
+        RecordingSpi spi;
+        Decode(Order("1").Set(14, c.original).Set(17, c.traded).Text(), &spi);
+        const auto order = OnlyCall(spi, "OnRspQryOrder").As<CThostFtdcOrderField>();
+        EXPECT_EQ(order.VolumeTotal, c.total) << c.original << " - " << c.traded;
     }
 }
 

@@ -2,6 +2,7 @@
 // instrument status, trading notices, bank transfers and sub-accounts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -143,6 +144,25 @@ TEST(NotificationsTest, OrderStatusOfPushedOrders) {
         const auto order = OnlyCall(spi, "OnRtnOrder").As<CThostFtdcOrderField>();
         EXPECT_EQ(order.OrderStatus, c.status) << c.service;
         EXPECT_EQ(order.OrderSubmitStatus, c.submit) << c.service;
+    }
+}
+
+TEST(NotificationsTest, OrderRemainingVolumeStaysInRange) {
+    struct Case {
+        const char* original;
+        const char* traded;
+        int total;
+    };
+    // Volumes come as any integers; the remaining volume must not overflow.
+    const Case cases[] = {{"-2147483648", "1", INT_MIN},
+                          {"0", "-2147483648", INT_MAX},
+                          {"2147483647", "-5", INT_MAX},
+                          {"5", "2", 3}};
+    for (const Case& c : cases) {
+        RecordingSpi spi;
+        Decode(PushedOrder("1000023", "1").Set(10, c.original).Set(14, c.traded).Text(), &spi);
+        const auto order = OnlyCall(spi, "OnRtnOrder").As<CThostFtdcOrderField>();
+        EXPECT_EQ(order.VolumeTotal, c.total) << c.original << " - " << c.traded;
     }
 }
 

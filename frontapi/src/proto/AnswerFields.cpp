@@ -1,5 +1,6 @@
 #include "proto/AnswerFields.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace frontapi {
@@ -106,6 +107,11 @@ void ClientIDFromInvestor(TThostFtdcClientIDType& out, const char* investorID) {
     char text[24];
     std::snprintf(text, sizeof text, "%llu", magnitude);
     CopyText(out, text);
+}
+
+int VolumeLeft(int original, int traded) {
+    const long long left = static_cast<long long>(original) - traded;
+    return left > INT_MAX ? INT_MAX : left < INT_MIN ? INT_MIN : static_cast<int>(left);
 }
 
 }  // namespace frontapi

@@ -65,5 +65,8 @@ OrderStatusCodes OrderStatusFromService(char code, OrderStatusSource source);
 void FormatOrderLocalID(TThostFtdcOrderLocalIDType& out, int brokerOrderSeq);
 // ClientID: the absolute value of the investor id read as an integer, in decimal.
 void ClientIDFromInvestor(TThostFtdcClientIDType& out, const char* investorID);
+// VolumeTotal = VolumeTotalOriginal - VolumeTraded, held to the int range: the
+// two come from the server as any integers.
+int VolumeLeft(int original, int traded);
 
 }  // namespace frontapi

@@ -448,7 +448,7 @@ int OnQueryOrderResult(const char* record, char flag, AnswerContext& context) {
     order.OrderPriceType = PriceTypeFromService(fields.First());
     order.LimitPrice = fields.Double();
     order.VolumeTraded = fields.Int();
-    order.VolumeTotal = order.VolumeTotalOriginal - order.VolumeTraded;
+    order.VolumeTotal = VolumeLeft(order.VolumeTotalOriginal, order.VolumeTraded);
     ReadRaw(fields, order.OrderSysID);
     ReadText(fields, order.InsertTime);
     ReadText(fields, order.CancelTime);

@@ -46,7 +46,7 @@ void DecodeOrder(FieldReader& fields, CThostFtdcTraderSpi* spi) {
     order.OrderSubmitStatus = status.submitStatus;
     fields.Skip(2);
     order.VolumeTraded = fields.Int();
-    order.VolumeTotal = order.VolumeTotalOriginal - order.VolumeTraded;
+    order.VolumeTotal = VolumeLeft(order.VolumeTotalOriginal, order.VolumeTraded);
     fields.Skip();
     order.LimitPrice = fields.Double();
     order.OrderPriceType = PriceTypeFromService(fields.First());
