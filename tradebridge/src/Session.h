@@ -1,0 +1,241 @@
+// The bridge's CTP client: one trader API object of the trading library,
+// logged in with the administrator's account. Kernel calls become requests;
+// answers and pushed notifications become BridgeEvent records posted to the
+// sink. Callbacks arrive on the library's threads; the session only converts,
+// copies and posts, so the kernel's data stays with its own thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BridgeAbi.h"
+#include "EventSink.h"
+#include "Exchanges.h"
+#include "QuoteBook.h"
+#include "Records.h"
+#include "ThostFtdcTraderApi.h"
+
+namespace tradebridge {
+
+struct SessionConfig {
+    std::vector<std::string> fronts;  // front addresses for the trading library
+    int serverIndex = 0;              // reported with the connecting event
+    std::string flowPath;             // the library's flow directory, ending in a separator
+    std::string account;
+    std::string password;
+    std::string dynamicPassword;
+    std::string productInfo;  // client version text
+    int quotePollMs = 500;
+    int loginTimeoutMs = 30000;
+};
+
+class Session : public CThostFtdcTraderSpi {
+  public:
+    Session(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes, SessionConfig config);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Creates the API object, registers the fronts and starts connecting.
+    // False when the API object could not be made.
+    bool Start();
+    // Ends the connection and the threads; no event is posted afterwards.
+    void Stop();
+
+    bool LoggedIn() const { return loggedIn_.load(); }
+    // Logged in with no query waiting for its answer.
+    bool Ready() const;
+    // Trade date "yyyymmdd" (buffer of BRIDGE_TRADE_DATE_SIZE), returned as an integer.
+    int TradeDate(char* buffer) const;
+    // -1 before the login.
+    int Investor(char* name, char* identifier) const;
+
+    // Kernel operations (0 = sent, else a BRIDGE_ERR_ number).
+    int QueryGroups();
+    int QueryGroupAccounts();
+    int QueryMainAccounts();
+    int QueryContract(int accountId, const char* accountCode);
+    int QueryQuote();
+    int QueryOrder(int accountId, const char* accountCode);
+    int QueryTrade(int accountId, const char* accountCode);
+    int QueryPosition(int accountId, const char* accountCode);
+    int QuerySinglePosition(int accountId, const char* accountCode, const char* instrument,
+                            char direction, char hedge);
+    int QueryDetail(int accountId, const char* accountCode);
+    int QueryCombinedDetail(int accountId, const char* accountCode);
+    int QueryFunds(int accountId, const char* accountCode);
+    int QueryTradingParams();
+    int QueryMarginRate(int accountId, const char* accountCode, const char* instrument, char hedge);
+    int QueryCommissionRate(int accountId, const char* accountCode, const char* instrument);
+    int QueryMaxVolume(int accountId, const char* instrument, double price, char direction,
+                       char offset, char hedge);
+    int QuerySettlement(int accountId, const char* accountCode, const char* date);
+    int InsertOrder(int accountId, const char* instrument, const char* exchange, double price,
+                    int volume, char direction, char offset, char hedge, char priceType,
+                    int* orderNumber, char* text);
+    int CancelOrder(const OrderRecord& order);
+    int PatchPosition(int accountId, const char* instrument, double price, int volume,
+                      char direction, char offset, char hedge, double baseCommission,
+                      double extraCommission);
+
+    // CThostFtdcTraderSpi
+    void OnFrontConnected() override;
+    void OnFrontDisconnected(int nReason) override;
+    void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
+                        CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryInvestor(CThostFtdcInvestorField* pInvestor, CThostFtdcRspInfoField* pRspInfo,
+                          int nRequestID, bool bIsLast) override;
+    void OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo,
+                          int nRequestID, bool bIsLast) override;
+    void OnRspOrderPatch(CThostFtdcInputPatchOrderField* pInputPatchOrder,
+                         CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
+                          CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQueryMaxOrderVolume(CThostFtdcQueryMaxOrderVolumeField* pQueryMaxOrderVolume,
+                                  CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                  bool bIsLast) override;
+    void OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
+                        int nRequestID, bool bIsLast) override;
+    void OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
+                               CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                               bool bIsLast) override;
+    void OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
+                              CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                              bool bIsLast) override;
+    void OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo,
+                       int nRequestID, bool bIsLast) override;
+    void OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo,
+                       int nRequestID, bool bIsLast) override;
+    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
+                                  CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                  bool bIsLast) override;
+    void OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
+                                CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                bool bIsLast) override;
+    void OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate,
+                                      CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                      bool bIsLast) override;
+    void OnRspQryInstrumentCommissionRate(
+        CThostFtdcInstrumentCommissionRateField* pInstrumentCommissionRate,
+        CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
+                            CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                            bool bIsLast) override;
+    void OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,
+                                 CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                 bool bIsLast) override;
+    void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo,
+                                CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                bool bIsLast) override;
+    void OnRspQryInvestorPositionDetail(
+        CThostFtdcInvestorPositionDetailField* pInvestorPositionDetail,
+        CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryInvestorPositionCombineDetail(
+        CThostFtdcInvestorPositionCombineDetailField* pInvestorPositionCombineDetail,
+        CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryBrokerTradingParams(CThostFtdcBrokerTradingParamsField* pBrokerTradingParams,
+                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                     bool bIsLast) override;
+    void OnRtnOrder(CThostFtdcOrderField* pOrder) override;
+    void OnRtnTrade(CThostFtdcTradeField* pTrade) override;
+    void OnRtnRiskRecord(CThostFtdcRiskRecordField* pRiskRecord) override;
+    void OnRtnInstrumentStatus(CThostFtdcInstrumentStatusField* pInstrumentStatus) override;
+    void OnRtnTradingNotice(CThostFtdcTradingNoticeInfoField* pTradingNoticeInfo) override;
+    void OnRtnGroupAccount(CThostFtdcGroupAccountField* pGroupAccount) override;
+    void OnRtnFromBankToFutureByFuture(CThostFtdcRspTransferField* pRspTransfer) override;
+    void OnRtnFromFutureToBankByFuture(CThostFtdcRspTransferField* pRspTransfer) override;
+
+  private:
+    // A query waiting for its answers.
+    struct Pending {
+        int kind = 0;  // event kind of the answers
+        AccountRef account;
+        int accountId = 0;
+        bool quotePoll = false;  // the poller's own market-data request
+        char direction = 0;      // single position: the side asked for
+        char hedge = 0;
+        PositionMerger positions;
+        std::string text;                                        // settlement pieces joined
+        std::vector<std::pair<std::string, std::string>> rates;  // contracts: rate lists
+        std::vector<std::string> mainAccounts;                   // group accounts: main codes seen
+    };
+    // An order this session sent, for its refusal.
+    struct SentOrder {
+        AccountHeader account;
+        std::string exchange;
+    };
+
+    int NextRequestId() { return ++requestId_; }
+    // Registers the pending query, sends with send(requestId); on failure
+    // forgets it again and returns the error.
+    template <typename Send>
+    int Issue(Pending pending, Send send);
+    // Takes the pending query of requestId out when last (or when asked).
+    bool FindPending(int requestId, bool take, Pending* out);
+    // Runs fn on the pending entry under the lock; false when unknown.
+    template <typename Fn>
+    bool WithPending(int requestId, Fn fn);
+    // The answer's failure, when there is one: posts it on the failure channel
+    // of the query's kind and forgets the query. True when it was a failure.
+    bool HandleFailure(int requestId, CThostFtdcRspInfoField* info);
+    void PostFailure(const Pending& pending, std::string_view text);
+    void FailAllPending(std::string_view text);
+    int SendResult(int result) const;
+    void WriteRateFile(const Pending& pending);
+    void SendLogin();
+    void CompleteLogin();
+    void FailLogin(std::string_view text);
+    void Tick();
+    void PollQuotes();
+    void RunTicker();
+    int QueryAccountRecords(int kind, int accountId, const char* accountCode);
+
+    EventSink& sink_;
+    EventPoster poster_;
+    Exchanges& exchanges_;
+    QuoteBook& quotes_;
+    const SessionConfig config_;
+
+    CThostFtdcTraderApi* api_ = nullptr;
+    std::mutex sendMutex_;  // one request at a time on the connection
+    std::atomic<int> requestId_{0};
+    std::atomic<int> orderRef_{0};
+    std::atomic<int> tradeSequence_{0};
+
+    mutable std::mutex mutex_;  // guards everything below
+    std::map<int, Pending> pending_;
+    std::map<int, int> cancels_;                    // request id -> order number
+    std::map<std::string, SentOrder> sentOrders_;   // order reference -> order
+    std::map<std::string, std::string> mainOfSub_;  // sub-account -> main account
+    std::map<std::string, std::map<std::string, std::string>> rateSections_;
+    std::string tradeDate_;
+    std::string userId_;
+    std::string investorName_;
+    std::string loginTime_;
+    std::string systemName_;
+    int marketState_[BRIDGE_EXCHANGE_COUNT] = {};
+    int pollsOutstanding_ = 0;
+
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<bool> everLoggedIn_{false};
+    std::atomic<bool> loginFailed_{false};
+    std::atomic<bool> stopping_{false};
+    int investorRequest_ = 0;
+    uint32_t startTick_ = 0;
+    uint32_t lastPollTick_ = 0;
+
+    std::mutex tickerMutex_;
+    std::condition_variable tickerWake_;
+    bool tickerStop_ = false;
+    std::thread ticker_;
+};
+
+}  // namespace tradebridge
