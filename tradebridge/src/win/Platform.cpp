@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+// winsock2.h must come before windows.h.
 #include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
