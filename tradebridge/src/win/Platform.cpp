@@ -1,9 +1,11 @@
 #include "Platform.h"
 
 // winsock2.h must come before windows.h.
-#include <windows.h>
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
+// clang-format on
 
 namespace tradebridge {
 
