@@ -127,9 +127,10 @@ class ReadingSpi : public CThostFtdcTraderSpi {
                           bool l) override {
         Answer(p, i, n, l);
     }
+    // The contract record travels behind the published record's pointer.
     void OnRspQryInstrument(CThostFtdcInstrumentField* p, CThostFtdcRspInfoField* i, int n,
                             bool l) override {
-        Answer(p, i, n, l);
+        Answer(reinterpret_cast<CThostFtdcContractField*>(p), i, n, l);
     }
     void OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* p, CThostFtdcRspInfoField* i,
                                  int n, bool l) override {

@@ -117,16 +117,17 @@
     X(CThostFtdcTradingAccountField, TradingDay)                      \
     X(CThostFtdcExchangeField, ExchangeID)                            \
     X(CThostFtdcExchangeField, ExchangeName)                          \
-    X(CThostFtdcInstrumentField, InstrumentID)                        \
-    X(CThostFtdcInstrumentField, ExchangeID)                          \
-    X(CThostFtdcInstrumentField, InstrumentName)                      \
-    X(CThostFtdcInstrumentField, ExchangeInstID)                      \
-    X(CThostFtdcInstrumentField, ProductID)                           \
-    X(CThostFtdcInstrumentField, CreateDate)                          \
-    X(CThostFtdcInstrumentField, OpenDate)                            \
-    X(CThostFtdcInstrumentField, ExpireDate)                          \
-    X(CThostFtdcInstrumentField, StartDelivDate)                      \
-    X(CThostFtdcInstrumentField, EndDelivDate)                        \
+    X(CThostFtdcContractField, InvestorID)                            \
+    X(CThostFtdcContractField, InstrumentID)                          \
+    X(CThostFtdcContractField, ExchangeID)                            \
+    X(CThostFtdcContractField, InstrumentName)                        \
+    X(CThostFtdcContractField, ExchangeInstID)                        \
+    X(CThostFtdcContractField, ProductID)                             \
+    X(CThostFtdcContractField, CreateDate)                            \
+    X(CThostFtdcContractField, OpenDate)                              \
+    X(CThostFtdcContractField, ExpireDate)                            \
+    X(CThostFtdcContractField, StartDelivDate)                        \
+    X(CThostFtdcContractField, EndDelivDate)                          \
     X(CThostFtdcDepthMarketDataField, TradingDay)                     \
     X(CThostFtdcDepthMarketDataField, InstrumentID)                   \
     X(CThostFtdcDepthMarketDataField, ExchangeID)                     \

@@ -2,7 +2,7 @@
 """Writes RecordTexts.h: the text members of the records the decoders hand to
 callbacks, so that the fuzz Spi can check each one is NUL-terminated in place.
 Run from the repository root after a record layout changes:
-    python3 fuzz/gen_record_texts.py > fuzz/RecordTexts.h
+    python3 fuzz/gen_record_texts.py > fuzz/RecordTexts.h && clang-format -i fuzz/RecordTexts.h
 """
 import re
 import sys
@@ -14,7 +14,7 @@ RECORDS = [
     "CThostFtdcInputOrderActionField", "CThostFtdcQueryMaxOrderVolumeField",
     "CThostFtdcGroupField", "CThostFtdcGroupAccountField", "CThostFtdcMainAccountField",
     "CThostFtdcOrderField", "CThostFtdcTradeField", "CThostFtdcInvestorPositionField",
-    "CThostFtdcTradingAccountField", "CThostFtdcExchangeField", "CThostFtdcInstrumentField",
+    "CThostFtdcTradingAccountField", "CThostFtdcExchangeField", "CThostFtdcContractField",
     "CThostFtdcDepthMarketDataField", "CThostFtdcSettlementInfoField",
     "CThostFtdcInvestorPositionDetailField", "CThostFtdcInvestorPositionCombineDetailField",
     "CThostFtdcBrokerTradingParamsField", "CThostFtdcRiskRecordField",
