@@ -223,7 +223,7 @@ def main():
     for directory in (ROOT, DICT):
         if os.path.isdir(directory):
             shutil.rmtree(directory)
-    for target in ("fuzz_answers", "fuzz_notifications", "fuzz_frames"):
+    for target in ("fuzz_answers", "fuzz_notifications", "fuzz_frames", "fuzz_socket_thread"):
         write_dict(target, RECORD_TOKENS)
     for target in ("fuzz_server_session", "fuzz_desk_requests"):
         write_dict(target, REQUEST_TOKENS)
@@ -296,6 +296,9 @@ def main():
     write("fuzz_proxy_replies", "http-lower", b"\x04http/1.1 200 connection established\n\n")
     write("fuzz_proxy_replies", "http-407", b"\x04HTTP/1.0 407 Proxy Authentication Required\r\n"
           b"Proxy-Authenticate: Basic\r\n\r\n")
+
+    # The socket thread takes the same streams.
+    shutil.copytree(os.path.join(ROOT, "fuzz_frames"), os.path.join(ROOT, "fuzz_socket_thread"))
 
     # Simulator sessions: mode byte, then frame segments of request records.
     for name, records in REQUESTS.items():
