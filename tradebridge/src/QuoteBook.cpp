@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Records.h"
+#include "BridgeRecords.h"
 #include "Text.h"
 
 namespace tradebridge {

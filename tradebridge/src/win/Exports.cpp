@@ -18,9 +18,9 @@
 #include "QuoteBook.h"
 #include "RecordMemory.h"
 #include "ServerList.h"
-#include "Session.h"
 #include "Text.h"
 #include "Texts.h"
+#include "TraderSession.h"
 #include "WindowSink.h"
 
 using namespace tradebridge;
@@ -39,7 +39,7 @@ struct Bridge {
     Exchanges exchanges;
     QuoteBook quotes{64};
     std::unique_ptr<WindowSink> sink;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<TraderSession> session;
 };
 
 // Never destroyed: stopping threads while the DLL unloads could deadlock.
@@ -120,8 +120,8 @@ int StartSession(HWND window, UINT message, int serverIndex, const char* account
 
     try {
         bridge.sink = std::make_unique<WindowSink>(window, message);
-        bridge.session = std::make_unique<Session>(*bridge.sink, bridge.exchanges, bridge.quotes,
-                                                   std::move(config));
+        bridge.session = std::make_unique<TraderSession>(*bridge.sink, bridge.exchanges,
+                                                         bridge.quotes, std::move(config));
     } catch (const std::bad_alloc&) {
         StopSession(bridge);
         return BRIDGE_INIT_NO_MEMORY;
@@ -236,7 +236,7 @@ int GetTradeDate(char* buffer) {
     if (buffer != nullptr) {
         buffer[0] = '\0';
     }
-    const int date = WithSession([&](Session& session) { return session.TradeDate(buffer); });
+    const int date = WithSession([&](TraderSession& session) { return session.TradeDate(buffer); });
     return date > 0 ? date : 0;
 }
 
@@ -248,12 +248,12 @@ int GetInvestor(char* name, char* identifier, char* /*reserved*/) {
         identifier[0] = '\0';
     }
     const int result =
-        WithSession([&](Session& session) { return session.Investor(name, identifier); });
+        WithSession([&](TraderSession& session) { return session.Investor(name, identifier); });
     return result == 0 ? 0 : -1;
 }
 
 int IsReady(void) {
-    return WithSession([](Session& session) { return session.Ready() ? 1 : 0; }) == 1 ? 1 : 0;
+    return WithSession([](TraderSession& session) { return session.Ready() ? 1 : 0; }) == 1 ? 1 : 0;
 }
 
 int IsCffex(void) {
@@ -275,40 +275,40 @@ int SetExchangeTime(int index, int hhmmss, uint32_t tick) {
 // --- queries ---------------------------------------------------------------
 
 int QueryGroups(void) {
-    return WithSession([](Session& session) { return session.QueryGroups(); });
+    return WithSession([](TraderSession& session) { return session.QueryGroups(); });
 }
 
 int QueryGroupAccounts(void) {
-    return WithSession([](Session& session) { return session.QueryGroupAccounts(); });
+    return WithSession([](TraderSession& session) { return session.QueryGroupAccounts(); });
 }
 
 int QueryMainAccounts(void) {
-    return WithSession([](Session& session) { return session.QueryMainAccounts(); });
+    return WithSession([](TraderSession& session) { return session.QueryMainAccounts(); });
 }
 
 int QueryContract(int accountId, const char* accountCode) {
     return WithSession(
-        [&](Session& session) { return session.QueryContract(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryContract(accountId, accountCode); });
 }
 
 int QueryQuote(void) {
-    return WithSession([](Session& session) { return session.QueryQuote(); });
+    return WithSession([](TraderSession& session) { return session.QueryQuote(); });
 }
 
 int QueryOrder(int accountId, const char* accountCode, int /*loading*/) {
     return WithSession(
-        [&](Session& session) { return session.QueryOrder(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryOrder(accountId, accountCode); });
 }
 
 int QueryTrade(int accountId, const char* accountCode, int /*reserved0*/, int /*reserved1*/,
                int /*loading*/) {
     return WithSession(
-        [&](Session& session) { return session.QueryTrade(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryTrade(accountId, accountCode); });
 }
 
 int QueryInvestorPosition(int accountId, const char* accountCode, int /*loading*/) {
     return WithSession(
-        [&](Session& session) { return session.QueryPosition(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryPosition(accountId, accountCode); });
 }
 
 int QuerySinglePosition(int accountId, const char* accountCode, const PositionRecord* position,
@@ -318,42 +318,43 @@ int QuerySinglePosition(int accountId, const char* accountCode, const PositionRe
     }
     char instrument[sizeof position->instrument];
     CopyText(instrument, FieldText(position->instrument));
-    return WithSession([&](Session& session) {
+    return WithSession([&](TraderSession& session) {
         return session.QuerySinglePosition(accountId, accountCode, instrument, direction, hedge);
     });
 }
 
 int QueryInvestorPositionDetail(int accountId, const char* accountCode) {
     return WithSession(
-        [&](Session& session) { return session.QueryDetail(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryDetail(accountId, accountCode); });
 }
 
 int QueryCombinePositionDetail(int accountId, const char* accountCode) {
-    return WithSession(
-        [&](Session& session) { return session.QueryCombinedDetail(accountId, accountCode); });
+    return WithSession([&](TraderSession& session) {
+        return session.QueryCombinedDetail(accountId, accountCode);
+    });
 }
 
 int QueryTradingAccount(int accountId, const char* accountCode, const char* /*tradeDate*/,
                         int /*following*/) {
     return WithSession(
-        [&](Session& session) { return session.QueryFunds(accountId, accountCode); });
+        [&](TraderSession& session) { return session.QueryFunds(accountId, accountCode); });
 }
 
 int QueryTradingParams(void) {
-    return WithSession([](Session& session) { return session.QueryTradingParams(); });
+    return WithSession([](TraderSession& session) { return session.QueryTradingParams(); });
 }
 
 int QueryMarginRate(int accountId, const char* accountCode, const char* instrument,
                     const ContractRecord* contract, char hedge, int /*loading*/) {
     const char* code = InstrumentOf(instrument, contract);
-    return WithSession([&](Session& session) {
+    return WithSession([&](TraderSession& session) {
         return session.QueryMarginRate(accountId, accountCode, code, hedge);
     });
 }
 
 int QueryCommissionRate(int accountId, const char* accountCode, const char* instrument,
                         int /*loading*/) {
-    return WithSession([&](Session& session) {
+    return WithSession([&](TraderSession& session) {
         return session.QueryCommissionRate(accountId, accountCode, instrument);
     });
 }
@@ -361,15 +362,16 @@ int QueryCommissionRate(int accountId, const char* accountCode, const char* inst
 int QueryMaxOrderVolume(int accountId, const char* instrument, const ContractRecord* contract,
                         double price, char direction, char offset, char hedge) {
     const char* code = InstrumentOf(instrument, contract);
-    return WithSession([&](Session& session) {
+    return WithSession([&](TraderSession& session) {
         return session.QueryMaxVolume(accountId, code, price, direction, offset, hedge);
     });
 }
 
 int QuerySettlementInfo(int accountId, const char* accountCode, const char* date, int /*kind*/,
                         int /*reserved*/) {
-    return WithSession(
-        [&](Session& session) { return session.QuerySettlement(accountId, accountCode, date); });
+    return WithSession([&](TraderSession& session) {
+        return session.QuerySettlement(accountId, accountCode, date);
+    });
 }
 
 // --- orders ----------------------------------------------------------------
@@ -381,7 +383,7 @@ int OrderInsert(int accountId, const char* instrument, const ContractRecord* con
     const char* exchange = contract != nullptr ? contract->exchange : "";
     char exchangeText[sizeof(ContractRecord::exchange)];
     CopyText(exchangeText, SafeText(exchange));
-    const int result = WithSession([&](Session& session) {
+    const int result = WithSession([&](TraderSession& session) {
         return session.InsertOrder(accountId, code, exchangeText, price, volume, direction, offset,
                                    hedge, priceType, orderNumber, text);
     });
@@ -395,13 +397,13 @@ int OrderAction(const OrderRecord* order, const char* /*reason*/) {
     if (order == nullptr) {
         return BRIDGE_ERR_BAD_ARGUMENT;
     }
-    return WithSession([&](Session& session) { return session.CancelOrder(*order); });
+    return WithSession([&](TraderSession& session) { return session.CancelOrder(*order); });
 }
 
 int OrderPatch(int accountId, const char* instrument, const char* /*exchange*/, double price,
                int volume, char direction, char offset, char hedge, double baseCommission,
                double extraCommission) {
-    return WithSession([&](Session& session) {
+    return WithSession([&](TraderSession& session) {
         return session.PatchPosition(accountId, instrument, price, volume, direction, offset, hedge,
                                      baseCommission, extraCommission);
     });

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "BridgeAbi.h"
+#include "BridgeRecords.h"
 #include "EventSink.h"
 #include "Exchanges.h"
 #include "QuoteBook.h"
-#include "Records.h"
 #include "ThostFtdcTraderApi.h"
 
 namespace tradebridge {
@@ -37,12 +37,12 @@ struct SessionConfig {
     int loginTimeoutMs = 30000;
 };
 
-class Session : public CThostFtdcTraderSpi {
+class TraderSession : public CThostFtdcTraderSpi {
   public:
-    Session(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes, SessionConfig config);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    TraderSession(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes, SessionConfig config);
+    ~TraderSession();
+    TraderSession(const TraderSession&) = delete;
+    TraderSession& operator=(const TraderSession&) = delete;
 
     // Creates the API object, registers the fronts and starts connecting.
     // False when the API object could not be made.

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "TraderSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,18 +62,19 @@ int FirstOrderRef(const char* maxOrderRef) {
 
 }  // namespace
 
-Session::Session(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes, SessionConfig config)
+TraderSession::TraderSession(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes,
+                             SessionConfig config)
     : sink_(sink),
       poster_(sink),
       exchanges_(exchanges),
       quotes_(quotes),
       config_(std::move(config)) {}
 
-Session::~Session() {
+TraderSession::~TraderSession() {
     Stop();
 }
 
-bool Session::Start() {
+bool TraderSession::Start() {
     MakeDirectories(config_.flowPath);
     api_ = CThostFtdcTraderApi::CreateFtdcTraderApi(config_.flowPath.c_str());
     if (api_ == nullptr) {
@@ -94,7 +95,7 @@ bool Session::Start() {
     return true;
 }
 
-void Session::Stop() {
+void TraderSession::Stop() {
     stopping_ = true;
     {
         std::lock_guard<std::mutex> lock(tickerMutex_);
@@ -111,7 +112,7 @@ void Session::Stop() {
     loggedIn_ = false;
 }
 
-bool Session::Ready() const {
+bool TraderSession::Ready() const {
     if (!loggedIn_) {
         return false;
     }
@@ -124,7 +125,7 @@ bool Session::Ready() const {
     return true;
 }
 
-int Session::TradeDate(char* buffer) const {
+int TraderSession::TradeDate(char* buffer) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (buffer != nullptr) {
         CopyText(buffer, BRIDGE_TRADE_DATE_SIZE, tradeDate_);
@@ -132,7 +133,7 @@ int Session::TradeDate(char* buffer) const {
     return ParseInt(tradeDate_, 0);
 }
 
-int Session::Investor(char* name, char* identifier) const {
+int TraderSession::Investor(char* name, char* identifier) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (name != nullptr) {
         CopyText(name, BRIDGE_INVESTOR_NAME_SIZE, investorName_);
@@ -146,7 +147,7 @@ int Session::Investor(char* name, char* identifier) const {
 // ---------------------------------------------------------------------------
 // Request plumbing
 
-int Session::SendResult(int result) const {
+int TraderSession::SendResult(int result) const {
     if (result == -2) {
         return BRIDGE_ERR_QUEUE_FULL;
     }
@@ -154,7 +155,7 @@ int Session::SendResult(int result) const {
 }
 
 template <typename Send>
-int Session::Issue(Pending pending, Send send) {
+int TraderSession::Issue(Pending pending, Send send) {
     if (!loggedIn_ || api_ == nullptr) {
         return BRIDGE_ERR_NOT_CONNECTED;
     }
@@ -176,7 +177,7 @@ int Session::Issue(Pending pending, Send send) {
     return 0;
 }
 
-bool Session::FindPending(int requestId, bool take, Pending* out) {
+bool TraderSession::FindPending(int requestId, bool take, Pending* out) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = pending_.find(requestId);
     if (it == pending_.end()) {
@@ -197,7 +198,7 @@ bool Session::FindPending(int requestId, bool take, Pending* out) {
 }
 
 template <typename Fn>
-bool Session::WithPending(int requestId, Fn fn) {
+bool TraderSession::WithPending(int requestId, Fn fn) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = pending_.find(requestId);
     if (it == pending_.end()) {
@@ -207,7 +208,7 @@ bool Session::WithPending(int requestId, Fn fn) {
     return true;
 }
 
-void Session::PostFailure(const Pending& pending, std::string_view text) {
+void TraderSession::PostFailure(const Pending& pending, std::string_view text) {
     if (pending.quotePoll) {
         return;
     }
@@ -222,7 +223,7 @@ void Session::PostFailure(const Pending& pending, std::string_view text) {
     poster_.PostText(pending.kind, 1, text);
 }
 
-bool Session::HandleFailure(int requestId, CThostFtdcRspInfoField* info) {
+bool TraderSession::HandleFailure(int requestId, CThostFtdcRspInfoField* info) {
     if (!Failed(info)) {
         return false;
     }
@@ -239,7 +240,7 @@ bool Session::HandleFailure(int requestId, CThostFtdcRspInfoField* info) {
     return true;
 }
 
-void Session::FailAllPending(std::string_view text) {
+void TraderSession::FailAllPending(std::string_view text) {
     std::map<int, Pending> failed;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -258,14 +259,14 @@ void Session::FailAllPending(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Connection and login
 
-void Session::OnFrontConnected() {
+void TraderSession::OnFrontConnected() {
     if (stopping_ || loginFailed_) {
         return;
     }
     SendLogin();
 }
 
-void Session::SendLogin() {
+void TraderSession::SendLogin() {
     CThostFtdcReqUserLoginField login;
     std::memset(&login, 0, sizeof login);
     CopyText(login.UserID, config_.account);
@@ -278,7 +279,7 @@ void Session::SendLogin() {
     }
 }
 
-void Session::OnFrontDisconnected(int nReason) {
+void TraderSession::OnFrontDisconnected(int nReason) {
     if (stopping_) {
         return;
     }
@@ -291,9 +292,9 @@ void Session::OnFrontDisconnected(int nReason) {
     }
 }
 
-void Session::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
-                             CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
-                             bool /*bIsLast*/) {
+void TraderSession::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
+                                   CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
+                                   bool /*bIsLast*/) {
     if (stopping_) {
         return;
     }
@@ -343,9 +344,9 @@ void Session::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
     }
 }
 
-void Session::OnRspQryInvestor(CThostFtdcInvestorField* pInvestor,
-                               CThostFtdcRspInfoField* /*pRspInfo*/, int nRequestID,
-                               bool /*bIsLast*/) {
+void TraderSession::OnRspQryInvestor(CThostFtdcInvestorField* pInvestor,
+                                     CThostFtdcRspInfoField* /*pRspInfo*/, int nRequestID,
+                                     bool /*bIsLast*/) {
     if (stopping_) {
         return;
     }
@@ -362,7 +363,7 @@ void Session::OnRspQryInvestor(CThostFtdcInvestorField* pInvestor,
     CompleteLogin();
 }
 
-void Session::CompleteLogin() {
+void TraderSession::CompleteLogin() {
     loggedIn_ = true;
     const bool first = !everLoggedIn_.exchange(true);
     poster_.PostValue(BRIDGE_EV_CONNECTION, 0, BRIDGE_STATE_CONNECTED);
@@ -386,7 +387,7 @@ void Session::CompleteLogin() {
     poster_.PostCopy(BRIDGE_EV_INVESTOR, 0, event);
 }
 
-void Session::FailLogin(std::string_view text) {
+void TraderSession::FailLogin(std::string_view text) {
     if (loginFailed_.exchange(true)) {
         return;
     }
@@ -406,7 +407,7 @@ void Session::FailLogin(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Ticker: login time-out and quote polling
 
-void Session::RunTicker() {
+void TraderSession::RunTicker() {
     std::unique_lock<std::mutex> lock(tickerMutex_);
     while (!tickerStop_) {
         tickerWake_.wait_for(lock, std::chrono::milliseconds(50));
@@ -419,7 +420,7 @@ void Session::RunTicker() {
     }
 }
 
-void Session::Tick() {
+void TraderSession::Tick() {
     const uint32_t now = TickCount();
     if (!everLoggedIn_ && !loginFailed_ &&
         now - startTick_ >= static_cast<uint32_t>(config_.loginTimeoutMs)) {
@@ -432,7 +433,7 @@ void Session::Tick() {
     }
 }
 
-void Session::PollQuotes() {
+void TraderSession::PollQuotes() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (pollsOutstanding_ > 0) {
@@ -464,27 +465,27 @@ void Session::PollQuotes() {
 // ---------------------------------------------------------------------------
 // Queries
 
-int Session::QueryGroups() {
+int TraderSession::QueryGroups() {
     Pending pending;
     pending.kind = BRIDGE_EV_GROUP;
     return Issue(std::move(pending), [&](int requestId) { return api_->ReqQryGroups(requestId); });
 }
 
-int Session::QueryGroupAccounts() {
+int TraderSession::QueryGroupAccounts() {
     Pending pending;
     pending.kind = BRIDGE_EV_GROUP_ACCOUNT;
     return Issue(std::move(pending),
                  [&](int requestId) { return api_->ReqQryGroupAccounts(requestId); });
 }
 
-int Session::QueryMainAccounts() {
+int TraderSession::QueryMainAccounts() {
     Pending pending;
     pending.kind = BRIDGE_EV_MAIN_ACCOUNT;
     return Issue(std::move(pending),
                  [&](int requestId) { return api_->ReqQryMainAccounts(requestId); });
 }
 
-int Session::QueryContract(int accountId, const char* accountCode) {
+int TraderSession::QueryContract(int accountId, const char* accountCode) {
     Pending pending;
     pending.kind = BRIDGE_EV_CONTRACT;
     pending.accountId = accountId;
@@ -501,7 +502,7 @@ int Session::QueryContract(int accountId, const char* accountCode) {
     });
 }
 
-int Session::QueryQuote() {
+int TraderSession::QueryQuote() {
     Pending pending;
     pending.kind = BRIDGE_EV_QUOTE;
     return Issue(std::move(pending), [&](int requestId) {
@@ -511,7 +512,7 @@ int Session::QueryQuote() {
     });
 }
 
-int Session::QueryAccountRecords(int kind, int accountId, const char* accountCode) {
+int TraderSession::QueryAccountRecords(int kind, int accountId, const char* accountCode) {
     Pending pending;
     pending.kind = kind;
     pending.accountId = accountId;
@@ -567,32 +568,32 @@ int Session::QueryAccountRecords(int kind, int accountId, const char* accountCod
     });
 }
 
-int Session::QueryOrder(int accountId, const char* accountCode) {
+int TraderSession::QueryOrder(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_ORDER, accountId, accountCode);
 }
 
-int Session::QueryTrade(int accountId, const char* accountCode) {
+int TraderSession::QueryTrade(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_TRADE, accountId, accountCode);
 }
 
-int Session::QueryPosition(int accountId, const char* accountCode) {
+int TraderSession::QueryPosition(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_POSITION, accountId, accountCode);
 }
 
-int Session::QueryDetail(int accountId, const char* accountCode) {
+int TraderSession::QueryDetail(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_DETAIL, accountId, accountCode);
 }
 
-int Session::QueryCombinedDetail(int accountId, const char* accountCode) {
+int TraderSession::QueryCombinedDetail(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_COMBINED_DETAIL, accountId, accountCode);
 }
 
-int Session::QueryFunds(int accountId, const char* accountCode) {
+int TraderSession::QueryFunds(int accountId, const char* accountCode) {
     return QueryAccountRecords(BRIDGE_EV_FUNDS, accountId, accountCode);
 }
 
-int Session::QuerySinglePosition(int accountId, const char* accountCode, const char* instrument,
-                                 char direction, char hedge) {
+int TraderSession::QuerySinglePosition(int accountId, const char* accountCode,
+                                       const char* instrument, char direction, char hedge) {
     Pending pending;
     pending.kind = BRIDGE_EV_SINGLE_POSITION;
     pending.accountId = accountId;
@@ -613,7 +614,7 @@ int Session::QuerySinglePosition(int accountId, const char* accountCode, const c
     });
 }
 
-int Session::QueryTradingParams() {
+int TraderSession::QueryTradingParams() {
     Pending pending;
     pending.kind = BRIDGE_EV_TRADING_PARAMS;
     std::string admin;
@@ -630,8 +631,8 @@ int Session::QueryTradingParams() {
     });
 }
 
-int Session::QueryMarginRate(int accountId, const char* accountCode, const char* instrument,
-                             char hedge) {
+int TraderSession::QueryMarginRate(int accountId, const char* accountCode, const char* instrument,
+                                   char hedge) {
     Pending pending;
     pending.kind = BRIDGE_EV_MARGIN_RATE;
     pending.accountId = accountId;
@@ -651,7 +652,8 @@ int Session::QueryMarginRate(int accountId, const char* accountCode, const char*
     });
 }
 
-int Session::QueryCommissionRate(int accountId, const char* accountCode, const char* instrument) {
+int TraderSession::QueryCommissionRate(int accountId, const char* accountCode,
+                                       const char* instrument) {
     Pending pending;
     pending.kind = BRIDGE_EV_COMMISSION_RATE;
     pending.accountId = accountId;
@@ -670,8 +672,8 @@ int Session::QueryCommissionRate(int accountId, const char* accountCode, const c
     });
 }
 
-int Session::QueryMaxVolume(int accountId, const char* instrument, double /*price*/, char direction,
-                            char offset, char hedge) {
+int TraderSession::QueryMaxVolume(int accountId, const char* instrument, double /*price*/,
+                                  char direction, char offset, char hedge) {
     Pending pending;
     pending.kind = BRIDGE_EV_MAX_VOLUME;
     pending.accountId = accountId;
@@ -693,7 +695,7 @@ int Session::QueryMaxVolume(int accountId, const char* instrument, double /*pric
     });
 }
 
-int Session::QuerySettlement(int accountId, const char* accountCode, const char* date) {
+int TraderSession::QuerySettlement(int accountId, const char* accountCode, const char* date) {
     Pending pending;
     pending.kind = BRIDGE_EV_SETTLEMENT;
     pending.accountId = accountId;
@@ -714,9 +716,9 @@ int Session::QuerySettlement(int accountId, const char* accountCode, const char*
 // ---------------------------------------------------------------------------
 // Orders
 
-int Session::InsertOrder(int accountId, const char* instrument, const char* exchange, double price,
-                         int volume, char direction, char offset, char hedge, char priceType,
-                         int* orderNumber, char* text) {
+int TraderSession::InsertOrder(int accountId, const char* instrument, const char* exchange,
+                               double price, int volume, char direction, char offset, char hedge,
+                               char priceType, int* orderNumber, char* text) {
     const auto refuse = [&](int error, const char* reason) {
         if (text != nullptr) {
             CopyText(text, BRIDGE_TEXT_SIZE, reason);
@@ -776,7 +778,7 @@ int Session::InsertOrder(int accountId, const char* instrument, const char* exch
     return 0;
 }
 
-int Session::CancelOrder(const OrderRecord& order) {
+int TraderSession::CancelOrder(const OrderRecord& order) {
     if (!loggedIn_ || api_ == nullptr) {
         return BRIDGE_ERR_NOT_CONNECTED;
     }
@@ -820,9 +822,9 @@ int Session::CancelOrder(const OrderRecord& order) {
     return 0;
 }
 
-int Session::PatchPosition(int accountId, const char* instrument, double price, int volume,
-                           char direction, char offset, char hedge, double baseCommission,
-                           double extraCommission) {
+int TraderSession::PatchPosition(int accountId, const char* instrument, double price, int volume,
+                                 char direction, char offset, char hedge, double baseCommission,
+                                 double extraCommission) {
     if (!loggedIn_ || api_ == nullptr) {
         return BRIDGE_ERR_NOT_CONNECTED;
     }
@@ -857,9 +859,9 @@ int Session::PatchPosition(int accountId, const char* instrument, double price, 
     return SendResult(result);
 }
 
-void Session::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder,
-                               CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
-                               bool /*bIsLast*/) {
+void TraderSession::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder,
+                                     CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
+                                     bool /*bIsLast*/) {
     if (stopping_ || !Failed(pRspInfo)) {
         return;
     }
@@ -886,8 +888,9 @@ void Session::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder,
     poster_.PostText(BRIDGE_EV_INSERT_REJECTED, 1, text);
 }
 
-void Session::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
-                               CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool /*bIsLast*/) {
+void TraderSession::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
+                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                     bool /*bIsLast*/) {
     if (stopping_ || !Failed(pRspInfo)) {
         return;
     }
@@ -908,9 +911,9 @@ void Session::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderActio
     poster_.PostCopy(BRIDGE_EV_CANCEL_REJECTED, 1, event);
 }
 
-void Session::OnRspOrderPatch(CThostFtdcInputPatchOrderField* /*pInputPatchOrder*/,
-                              CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
-                              bool /*bIsLast*/) {
+void TraderSession::OnRspOrderPatch(CThostFtdcInputPatchOrderField* /*pInputPatchOrder*/,
+                                    CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
+                                    bool /*bIsLast*/) {
     // An accepted correction arrives as a trade; only a refusal is reported.
     if (stopping_ || !Failed(pRspInfo)) {
         return;
@@ -921,8 +924,8 @@ void Session::OnRspOrderPatch(CThostFtdcInputPatchOrderField* /*pInputPatchOrder
 // ---------------------------------------------------------------------------
 // Query answers
 
-void Session::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
-                             int nRequestID, bool bIsLast) {
+void TraderSession::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
+                                   int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -940,9 +943,9 @@ void Session::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoFiel
     }
 }
 
-void Session::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
-                                    CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                    bool bIsLast) {
+void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
+                                          CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                          bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -988,8 +991,9 @@ void Session::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
     }
 }
 
-void Session::OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
-                                   CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+void TraderSession::OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
+                                         CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                         bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1007,8 +1011,8 @@ void Session::OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
     }
 }
 
-void Session::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo,
-                            int nRequestID, bool bIsLast) {
+void TraderSession::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo,
+                                  int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1027,8 +1031,8 @@ void Session::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField
     }
 }
 
-void Session::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo,
-                            int nRequestID, bool bIsLast) {
+void TraderSession::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo,
+                                  int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1047,9 +1051,9 @@ void Session::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField
     }
 }
 
-void Session::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
-                                       CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                       bool bIsLast) {
+void TraderSession::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
+                                             CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                             bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1076,9 +1080,9 @@ void Session::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvesto
     }
 }
 
-void Session::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
-                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                     bool bIsLast) {
+void TraderSession::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
+                                           CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                           bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1109,7 +1113,7 @@ void Session::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAcco
     }
 }
 
-void Session::OnRspQryInstrumentMarginRate(
+void TraderSession::OnRspQryInstrumentMarginRate(
     CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate, CThostFtdcRspInfoField* pRspInfo,
     int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
@@ -1124,7 +1128,7 @@ void Session::OnRspQryInstrumentMarginRate(
     poster_.PostCopy(BRIDGE_EV_MARGIN_RATE, 0, event);
 }
 
-void Session::OnRspQryInstrumentCommissionRate(
+void TraderSession::OnRspQryInstrumentCommissionRate(
     CThostFtdcInstrumentCommissionRateField* pInstrumentCommissionRate,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
@@ -1139,9 +1143,9 @@ void Session::OnRspQryInstrumentCommissionRate(
     poster_.PostCopy(BRIDGE_EV_COMMISSION_RATE, 0, event);
 }
 
-void Session::OnRspQueryMaxOrderVolume(CThostFtdcQueryMaxOrderVolumeField* pQueryMaxOrderVolume,
-                                       CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                       bool bIsLast) {
+void TraderSession::OnRspQueryMaxOrderVolume(
+    CThostFtdcQueryMaxOrderVolumeField* pQueryMaxOrderVolume, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1154,9 +1158,9 @@ void Session::OnRspQueryMaxOrderVolume(CThostFtdcQueryMaxOrderVolumeField* pQuer
     poster_.PostCopy(BRIDGE_EV_MAX_VOLUME, 0, event);
 }
 
-void Session::OnRspQryBrokerTradingParams(CThostFtdcBrokerTradingParamsField* pBrokerTradingParams,
-                                          CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                          bool bIsLast) {
+void TraderSession::OnRspQryBrokerTradingParams(
+    CThostFtdcBrokerTradingParamsField* pBrokerTradingParams, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1169,8 +1173,9 @@ void Session::OnRspQryBrokerTradingParams(CThostFtdcBrokerTradingParamsField* pB
     poster_.PostCopy(BRIDGE_EV_TRADING_PARAMS, 0, event);
 }
 
-void Session::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
-                                 CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+void TraderSession::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
+                                       CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                       bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1197,7 +1202,7 @@ void Session::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
     }
 }
 
-void Session::WriteRateFile(const Pending& pending) {
+void TraderSession::WriteRateFile(const Pending& pending) {
     // The library answers rate queries from "param.dat" in its flow directory:
     // section "c<flag><investor>", one line per instrument.
     std::string text;
@@ -1218,9 +1223,9 @@ void Session::WriteRateFile(const Pending& pending) {
     ReplaceFileContent(config_.flowPath + "param.dat", text);
 }
 
-void Session::OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,
-                                      CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                      bool bIsLast) {
+void TraderSession::OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,
+                                            CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                            bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1248,9 +1253,9 @@ void Session::OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMark
     }
 }
 
-void Session::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo,
-                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID,
-                                     bool bIsLast) {
+void TraderSession::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo,
+                                           CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                           bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
@@ -1280,7 +1285,7 @@ void Session::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementI
     }
 }
 
-void Session::OnRspQryInvestorPositionDetail(
+void TraderSession::OnRspQryInvestorPositionDetail(
     CThostFtdcInvestorPositionDetailField* pInvestorPositionDetail,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
@@ -1300,7 +1305,7 @@ void Session::OnRspQryInvestorPositionDetail(
     }
 }
 
-void Session::OnRspQryInvestorPositionCombineDetail(
+void TraderSession::OnRspQryInvestorPositionCombineDetail(
     CThostFtdcInvestorPositionCombineDetailField* pInvestorPositionCombineDetail,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
@@ -1323,7 +1328,7 @@ void Session::OnRspQryInvestorPositionCombineDetail(
 // ---------------------------------------------------------------------------
 // Pushed notifications
 
-void Session::OnRtnOrder(CThostFtdcOrderField* pOrder) {
+void TraderSession::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     if (stopping_ || pOrder == nullptr) {
         return;
     }
@@ -1337,7 +1342,7 @@ void Session::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     poster_.PostCopy(BRIDGE_EV_ORDER_RETURN, 0, order);
 }
 
-void Session::OnRtnTrade(CThostFtdcTradeField* pTrade) {
+void TraderSession::OnRtnTrade(CThostFtdcTradeField* pTrade) {
     if (stopping_ || pTrade == nullptr) {
         return;
     }
@@ -1346,7 +1351,7 @@ void Session::OnRtnTrade(CThostFtdcTradeField* pTrade) {
     poster_.PostCopy(BRIDGE_EV_TRADE_RETURN, 0, trade);
 }
 
-void Session::OnRtnRiskRecord(CThostFtdcRiskRecordField* pRiskRecord) {
+void TraderSession::OnRtnRiskRecord(CThostFtdcRiskRecordField* pRiskRecord) {
     if (stopping_ || pRiskRecord == nullptr) {
         return;
     }
@@ -1355,7 +1360,7 @@ void Session::OnRtnRiskRecord(CThostFtdcRiskRecordField* pRiskRecord) {
     poster_.PostCopy(BRIDGE_EV_RISK_RECORD, 0, risk);
 }
 
-void Session::OnRtnInstrumentStatus(CThostFtdcInstrumentStatusField* pInstrumentStatus) {
+void TraderSession::OnRtnInstrumentStatus(CThostFtdcInstrumentStatusField* pInstrumentStatus) {
     if (stopping_ || pInstrumentStatus == nullptr) {
         return;
     }
@@ -1381,7 +1386,7 @@ void Session::OnRtnInstrumentStatus(CThostFtdcInstrumentStatusField* pInstrument
     poster_.PostValue(BRIDGE_EV_MARKET_STATUS, 0, static_cast<intptr_t>(value));
 }
 
-void Session::OnRtnTradingNotice(CThostFtdcTradingNoticeInfoField* pTradingNoticeInfo) {
+void TraderSession::OnRtnTradingNotice(CThostFtdcTradingNoticeInfoField* pTradingNoticeInfo) {
     if (stopping_ || pTradingNoticeInfo == nullptr) {
         return;
     }
@@ -1390,7 +1395,7 @@ void Session::OnRtnTradingNotice(CThostFtdcTradingNoticeInfoField* pTradingNotic
     poster_.PostCopy(BRIDGE_EV_RISK_NOTICE, 0, notice);
 }
 
-void Session::OnRtnGroupAccount(CThostFtdcGroupAccountField* pGroupAccount) {
+void TraderSession::OnRtnGroupAccount(CThostFtdcGroupAccountField* pGroupAccount) {
     if (stopping_ || pGroupAccount == nullptr) {
         return;
     }
@@ -1407,7 +1412,7 @@ void Session::OnRtnGroupAccount(CThostFtdcGroupAccountField* pGroupAccount) {
     poster_.PostCopy(BRIDGE_EV_ACCOUNT_DATA, 0, event);
 }
 
-void Session::OnRtnFromBankToFutureByFuture(CThostFtdcRspTransferField* pRspTransfer) {
+void TraderSession::OnRtnFromBankToFutureByFuture(CThostFtdcRspTransferField* pRspTransfer) {
     if (stopping_ || pRspTransfer == nullptr) {
         return;
     }
@@ -1416,7 +1421,7 @@ void Session::OnRtnFromBankToFutureByFuture(CThostFtdcRspTransferField* pRspTran
     poster_.PostCopy(BRIDGE_EV_DEPOSIT, 0, event);
 }
 
-void Session::OnRtnFromFutureToBankByFuture(CThostFtdcRspTransferField* pRspTransfer) {
+void TraderSession::OnRtnFromFutureToBankByFuture(CThostFtdcRspTransferField* pRspTransfer) {
     if (stopping_ || pRspTransfer == nullptr) {
         return;
     }

@@ -1,4 +1,4 @@
-#include "Records.h"
+#include "BridgeRecords.h"
 
 #include <cmath>
 #include <cstdio>
