@@ -39,7 +39,12 @@ bool RecvExact(int socket, unsigned char* buffer, size_t length) {
 
 Session::Session(int socket, int id, const ServerKeyExchange& keys, RequestHandler& handler,
                  Fault fault)
-    : socket_(socket), id_(id), keys_(keys), handler_(handler), fault_(fault) {}
+    : socket_(socket),
+      id_(id),
+      keys_(keys),
+      handler_(handler),
+      fault_(fault),
+      drop_(PlanDrop(fault, id)) {}
 
 Session::~Session() {
     close(socket_);
@@ -52,6 +57,10 @@ void Session::Drop() {
 
 bool Session::Handshake() {
     unsigned char greeting[frontwire::kGreetingSize];
+    if (drop_.point == DropPlan::Point::kReadingGreeting) {
+        RecvExact(socket_, greeting, drop_.cut % sizeof greeting);
+        return false;
+    }
     if (!RecvExact(socket_, greeting, sizeof greeting) ||
         !keys_.AcceptGreeting(greeting, sizeof greeting, key_)) {
         return false;
@@ -75,6 +84,10 @@ bool Session::Handshake() {
         return false;
     }
     std::lock_guard<std::mutex> lock(sendMutex_);
+    if (drop_.point == DropPlan::Point::kSendingReply) {
+        SendLocked(reply, drop_.cut % length);
+        return false;
+    }
     if (!SendLocked(reply, length)) {
         return false;
     }
@@ -122,6 +135,8 @@ void Session::InjectAfterHandshake() {
 
 void Session::Run() {
     if (!Handshake()) {
+        // Tell the peer now, not when the thread is reaped.
+        shutdown(socket_, SHUT_RDWR);
         handler_.OnSessionClosed(*this);
         return;
     }
@@ -165,6 +180,7 @@ void Session::Run() {
             break;
         }
     }
+    shutdown(socket_, SHUT_RDWR);
     handler_.OnSessionClosed(*this);
 }
 
@@ -205,6 +221,18 @@ bool Session::SendFrameBody(const std::string& body) {
 bool Session::SendRaw(const void* data, size_t length) {
     std::lock_guard<std::mutex> lock(sendMutex_);
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (++framesSent_ == drop_.frame) {
+        if (drop_.point == DropPlan::Point::kInsideFrame && length > 1) {
+            SendLocked(bytes, 1 + drop_.cut % (length - 1));
+            Drop();
+            return false;
+        }
+        if (drop_.point == DropPlan::Point::kAfterFrame) {
+            const bool sent = SendLocked(bytes, length);
+            Drop();
+            return sent;
+        }
+    }
     if (fault_ == Fault::kSplitFrames && length > 1) {
         size_t half = length / 2;
         if (!SendLocked(bytes, half)) {

@@ -58,6 +58,8 @@ class Session {
     const ServerKeyExchange& keys_;
     RequestHandler& handler_;
     Fault fault_;
+    DropPlan drop_;
+    unsigned framesSent_ = 0;  // after the greeting reply; under sendMutex_
     frontwire::DesCbc key_;
     frontwire::FrameReader reader_;
     std::mutex sendMutex_;
