@@ -51,7 +51,7 @@ void ScriptServer::On(int code, Answer answer) {
 }
 
 std::vector<std::string> ScriptServer::LoginOk(const Request& request) {
-    return {Record({"A", "6011", std::to_string(request.requestId), request.Field(7), "Y", "NAME",
+    return {Record({"A", "6011", std::to_string(request.requestId), request.Field(6), "Y", "NAME",
                     "S01", "20250612", "x", "3", "12345", "90000", "90100", "90200", "91500"})};
 }
 
