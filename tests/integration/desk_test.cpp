@@ -2,6 +2,7 @@
 // refusals (with the move to the next front), the administrator's queries, a
 // password change, a settlement statement in pieces and refused orders.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "DeskServer.h"
 #include "Gbk.h"
 #include "RecordingSpi.h"
+#include "TestProcess.h"
 #include "api/TraderApiImpl.h"
 
 namespace {
@@ -325,6 +328,47 @@ TEST_F(Desk, RefusedOrdersReportTheReason) {
     EXPECT_EQ(refused.Direction, '1');
     EXPECT_EQ(refused.CombOffsetFlag[0], '1');
     EXPECT_EQ(refused.VolumeTotalOriginal, 5);
+}
+
+// The simulator program itself: it serves the desk from its data directory,
+// and stops with a clear message when the data cannot be loaded.
+TEST_F(Desk, ProgramServesTheDemoDesk) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::uint16_t port = testsupport::FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    testsupport::TestProcess program;
+    ASSERT_TRUE(testsupport::StartAndWaitForPort(
+        program,
+        {QOR_TRADESIM_BIN, "--listen", "127.0.0.1:" + std::to_string(port), "--data",
+         QOR_TRADESIM_DATA, "--key", QOR_SERVICE_PRIVATE_KEY, "--front-id", "9", "--quiet"},
+        dir.File("tradesim.log"), port, 10000));
+    LoginSpi spi;
+    Api api = Connect(spi, {"tcp://127.0.0.1:" + std::to_string(port)}, "8001", "123456");
+    ASSERT_TRUE(spi.WaitFor("OnRspUserLogin", 1, kWait));
+    RecordedCall call = spi.CallsOf("OnRspUserLogin")[0];
+    ASSERT_TRUE(call.Holds<CThostFtdcRspUserLoginField>()) << call.ErrorMsg();
+    EXPECT_EQ(call.As<CThostFtdcRspUserLoginField>().FrontID, 9);
+}
+
+TEST_F(Desk, ProgramRefusesDataItCannotLoad) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string log = dir.File("tradesim.log");
+    testsupport::TestProcess program;
+    ASSERT_TRUE(program.Start({QOR_TRADESIM_BIN, "--listen", "127.0.0.1:0", "--data", dir.Path(),
+                               "--key", QOR_SERVICE_PRIVATE_KEY, "--quiet"},
+                              log));
+    // Bounded wait for the program to end by itself.
+    for (int i = 0; i < 1000 && program.Running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(program.Running());
+    ASSERT_TRUE(WIFEXITED(program.Status()));
+    EXPECT_EQ(WEXITSTATUS(program.Status()), 1);
+    const std::string output = testsupport::ReadTextFile(log);
+    EXPECT_NE(output.find("cannot load the demo data"), std::string::npos) << output;
+    EXPECT_NE(output.find("settings.tsv"), std::string::npos) << output;
 }
 
 }  // namespace

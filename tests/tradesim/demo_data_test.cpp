@@ -118,6 +118,7 @@ TEST_F(BrokenData, RefusesEachKindOfFault) {
         {"positions.tsv", "\t20250610\t", "\t2025-06-10\t", "open_date"},
         {"settings.tsv", "\ntrading_day", "\ntrading_days", "unknown setting"},
         {"groups.tsv", "id\tname", "id\tlabel", "missing column name"},
+        {"groups.tsv", "稳健组", "稳健|组", "must not contain |"},
         {"settlement.txt", "日期：", "时间：", "日期"},
     };
     for (const Breakage& c : cases) {

@@ -111,4 +111,18 @@ TEST_F(DeskAdmin, SubAccountPasswords) {
     EXPECT_EQ(main.ErrorUtf8(), "暂不支持此功能");
 }
 
+// A password holding '|' arrives cut into two fields; the desk refuses it
+// instead of storing the part before the '|'.
+TEST_F(DeskAdmin, PasswordsWithTheSeparatorAreRefused) {
+    Answer shifted = h.AskOne(6024, '0', {"1000003", "222222", "ab", "cd", "0"});
+    EXPECT_EQ(shifted.Field(5), "N");
+    EXPECT_EQ(shifted.ErrorUtf8(), "密码含有非法字符");
+    Answer own = h.AskOne(6023, '1', {"8001", "123456", "x", "0", "1"});
+    EXPECT_EQ(own.ErrorUtf8(), "密码含有非法字符");
+    // Nothing changed: the old passwords still work.
+    EXPECT_TRUE(h.AskOne(6024, '0', {"1000003", "222222", "333333", "0"}).Ok());
+    tradesim::Caller other;
+    EXPECT_TRUE(h.LoginAs(other, "8001", "123456").Ok());
+}
+
 }  // namespace

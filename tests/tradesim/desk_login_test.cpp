@@ -80,6 +80,17 @@ TEST(DeskLogin, RefuseAllOptionRefusesEvenGoodPasswords) {
     EXPECT_TRUE(h.caller().admin.empty());
 }
 
+// A refusal text holding '|' must not shift the answer's fields; the byte 0x7C
+// inside a double-byte character ("亅" is 81 7C) is no separator and stays.
+TEST(DeskLogin, RefusalTextsNeverSplitTheirField) {
+    tradesim::DeskOptions options;
+    options.refuseLogins = Gbk("维护中|亅稍后再试");
+    DeskHarness h(desktest::LoadShipped(), options);
+    Answer a = h.Login("8001", "123456");
+    EXPECT_EQ(a.ErrorUtf8(), "维护中 亅稍后再试");
+    EXPECT_EQ(a.fields.size(), 7u);
+}
+
 TEST(DeskLogin, EverythingButLoginNeedsALoggedInSession) {
     DeskHarness h;
     const int codes[] = {4050, 4051, 4052, 4053, 6012, 6013, 6014, 6017, 6018, 6019, 6021,

@@ -43,6 +43,14 @@ Records AnswerMainAccounts(DeskState& state, Caller& caller, const Request& requ
 
 namespace {
 
+// The client sends passwords as they are: one holding '|' shifts the fields
+// behind it, so the request then has more fields than its ten and the
+// closing flag is not where it belongs. Such a request is refused rather than
+// storing a cut password.
+bool Shifted(const Request& request) {
+    return request.fields.size() != 10 || request.Char(10) != request.flag;
+}
+
 // Checks and replaces a password; false with the answer failed.
 bool ChangePassword(std::string* password, const std::string& oldPassword,
                     const std::string& newPassword, AnswerSet& answer) {
@@ -67,6 +75,10 @@ Records AnswerUserPassword(DeskState& state, Caller& caller, const Request& requ
     const std::string& oldPassword = request.Text(8);
     const std::string& newPassword = request.Text(9);
     AnswerSet answer(request, user, request.flag == '1');
+    if (Shifted(request)) {
+        Fail(answer, errors::kBadPasswordText);
+        return answer.Records();
+    }
     Target target = state.Resolve(caller, request.flag, user);
     std::string* password = nullptr;
     if (target.kind == Target::Kind::kAdministrator) {
@@ -92,6 +104,10 @@ Records AnswerFundPassword(DeskState& state, Caller& caller, const Request& requ
     const std::string& oldPassword = request.Text(8);
     const std::string& newPassword = request.Text(9);
     AnswerSet answer(request, account, request.flag == '1');
+    if (Shifted(request)) {
+        Fail(answer, errors::kBadPasswordText);
+        return answer.Records();
+    }
     Target target = state.Resolve(caller, request.flag, account);
     if (target.kind != Target::Kind::kSubAccount) {
         Fail(answer, target.error != nullptr ? *target.error : errors::kUnsupported);

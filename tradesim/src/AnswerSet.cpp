@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Fields.h"
+
 namespace tradesim {
 
 namespace {
@@ -10,6 +12,22 @@ std::string Format(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
+}
+
+// A refusal text (which may come from the data or the command line) must not
+// end its field early: a '|' outside a double-byte character becomes a blank.
+std::string WithoutSeparators(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (frontwire::IsGbkLead(c) && i + 1 < out.size() &&
+            frontwire::IsGbkTrail(static_cast<unsigned char>(out[i + 1]))) {
+            ++i;
+        } else if (out[i] == '|') {
+            out[i] = ' ';
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -68,7 +86,8 @@ void AnswerSet::Add(const FieldList& fields) {
 
 void AnswerSet::Fail(int errorId, const std::string& message, const FieldList& rest) {
     failed_ = true;
-    bodies_.assign(1, "N|" + std::to_string(errorId) + "|" + message + "|" + rest.str());
+    bodies_.assign(
+        1, "N|" + std::to_string(errorId) + "|" + WithoutSeparators(message) + "|" + rest.str());
 }
 
 std::string AnswerSet::Head(bool last) const {

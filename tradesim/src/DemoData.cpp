@@ -137,9 +137,6 @@ class Loader {
             if (r.ok() && data_->FindAdministrator(a.id) != nullptr) {
                 r.Fail("administrator " + a.id + " appears twice");
             }
-            if (a.id.find('|') != std::string::npos || a.scope.find('|') != std::string::npos) {
-                r.Fail("id and scope must not contain |");
-            }
             for (const std::string& g : a.groups) {
                 if (r.ok() && data_->FindGroup(g) == nullptr) {
                     r.Fail("unknown group " + g);

@@ -34,6 +34,7 @@ inline constexpr DeskError kBadDate{17, "日期格式不正确"};
 inline constexpr DeskError kUnsupported{18, "暂不支持此功能"};
 inline constexpr DeskError kBadPrice{19, "报单价格不正确"};
 inline constexpr DeskError kBadOrderFields{20, "报单参数不正确"};
+inline constexpr DeskError kBadPasswordText{21, "密码含有非法字符"};
 }  // namespace errors
 
 // The GBK text of an error.

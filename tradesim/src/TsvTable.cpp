@@ -89,6 +89,11 @@ bool ReadTsv(const std::string& path, const std::vector<std::string>& requiredCo
         for (size_t i = 0; i < columns.size(); ++i) {
             std::string gbk;
             const std::string cell = i < cells.size() ? cells[i] : std::string();
+            // Texts go into '|'-separated records, where a '|' would shift fields.
+            if (cell.find('|') != std::string::npos) {
+                *error = where + ": column " + columns[i] + " must not contain |";
+                return false;
+            }
             if (!Utf8ToGbk(cell, &gbk)) {
                 *error = where + ": column " + columns[i] + " is not UTF-8 text that GBK can hold";
                 return false;

@@ -15,8 +15,9 @@ struct TsvRow {
 };
 
 // Reads path into rows. Fails (with a message naming file and line) when the
-// file cannot be read, is not UTF-8 convertible to GBK, lacks one of the
-// required columns, or a row has more cells than there are columns.
+// file cannot be read, is not UTF-8 text that GBK can hold, lacks one of the
+// required columns, a row has more cells than there are columns, or a cell
+// holds '|' (the field separator of the wire).
 bool ReadTsv(const std::string& path, const std::vector<std::string>& requiredColumns,
              std::vector<TsvRow>* rows, std::string* error);
 
