@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes EncryptBlock(const DesCbc& key, const char* text) {
+[[maybe_unused]] Bytes EncryptBlock(const DesCbc& key, const char* text) {
     unsigned char block[8] = {};
     std::memcpy(block, text, std::strlen(text) < 8 ? std::strlen(text) : 8);
     Bytes out(8);

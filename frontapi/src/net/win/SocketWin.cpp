@@ -125,6 +125,9 @@ void CloseSocket(SocketHandle socket) {
 void ShutdownSocket(SocketHandle socket) {
     if (socket != kNoSocket) {
         shutdown(Native(socket), SD_BOTH);
+        // A thread blocked in recv or connect on this socket is not woken by
+        // shutdown on Windows: cancel its pending call too.
+        CancelIoEx(reinterpret_cast<HANDLE>(Native(socket)), nullptr);
     }
 }
 
@@ -452,7 +455,16 @@ WaitResult WaitSocket(SocketHandle socket, Waker* waker, bool forWrite, int time
 }
 
 std::uint64_t TickCountMs() {
-    return GetTickCount64();
+    // GetTickCount64 moves in steps of 10-16 ms; the performance counter does not.
+    static const std::uint64_t frequency = [] {
+        LARGE_INTEGER value;
+        QueryPerformanceFrequency(&value);
+        return static_cast<std::uint64_t>(value.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const std::uint64_t ticks = static_cast<std::uint64_t>(now.QuadPart);
+    return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
 }
 
 void SleepMs(unsigned ms) {
