@@ -9,12 +9,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "DeskServer.h"
 #include "Gbk.h"
 #include "RecordingSpi.h"
+#include "Session.h"
 #include "TestProcess.h"
 #include "api/TraderApiImpl.h"
 
@@ -369,6 +371,87 @@ TEST_F(Desk, ProgramRefusesDataItCannotLoad) {
     const std::string output = testsupport::ReadTextFile(log);
     EXPECT_NE(output.find("cannot load the demo data"), std::string::npos) << output;
     EXPECT_NE(output.find("settings.tsv"), std::string::npos) << output;
+}
+
+// Waits until pred holds; false when the limit passes first.
+template <typename Pred>
+bool WaitUntil(Pred pred) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Logged-in sessions are found by administrator and by managed account, so
+// that notifications can be pushed to them, and leave when they close.
+TEST_F(Desk, SessionsAreFoundByAdministratorAndAccount) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    tradesim::SessionRegistry& sessions = server.desk().Sessions();
+    auto count = [&sessions](const std::string& account) {
+        size_t n = 0;
+        sessions.ForAccount(account, [&n](tradesim::Session&) { ++n; });
+        return n;
+    };
+    {
+        LoginSpi spi;
+        Api api = LoggedIn(spi, server);
+        ASSERT_NE(api, nullptr);
+        EXPECT_EQ(sessions.Count(), 1u);
+        EXPECT_EQ(count("1000001"), 1u);
+        EXPECT_EQ(count("M002"), 1u);
+        EXPECT_EQ(count("1000031"), 0u);  // another administrator's
+        size_t admins = 0;
+        sessions.ForAdministrator("8001", [&admins](tradesim::Session&) { ++admins; });
+        EXPECT_EQ(admins, 1u);
+
+        sessions.ForAccount("1000001", [](tradesim::Session& session) {
+            session.SendRecord("I|1000001|G02|" + Gbk("陈晨") + "|" + Gbk("转组") + "|");
+        });
+        ASSERT_TRUE(spi.WaitFor("OnRtnGroupAccount", 1, kWait));
+        const auto moved = spi.CallsOf("OnRtnGroupAccount")[0].As<CThostFtdcGroupAccountField>();
+        EXPECT_STREQ(moved.InvestorID, "1000001");
+        EXPECT_STREQ(moved.GroupID, "G02");
+    }
+    EXPECT_TRUE(WaitUntil([&sessions] { return sessions.Count() == 0; }));
+}
+
+// Several clients at once, each logging in and asking for its accounts' funds
+// while the others do the same.
+TEST_F(Desk, SeveralSessionsAtOnce) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    constexpr int kClients = 6;
+    std::vector<std::unique_ptr<LoginSpi>> spis;
+    std::vector<Api> apis;
+    for (int i = 0; i < kClients; ++i) {
+        spis.push_back(std::make_unique<LoginSpi>());
+        apis.push_back(Connect(*spis.back(), {server.Address()}, "8001", "123456"));
+    }
+    std::set<int> sessionIds;
+    for (int i = 0; i < kClients; ++i) {
+        ASSERT_TRUE(spis[i]->WaitFor("OnRspUserLogin", 1, kWait));
+        RecordedCall login = spis[i]->CallsOf("OnRspUserLogin")[0];
+        ASSERT_TRUE(login.Holds<CThostFtdcRspUserLoginField>());
+        sessionIds.insert(login.As<CThostFtdcRspUserLoginField>().SessionID);
+        CThostFtdcQryTradingAccountField query{};
+        query.AccountFlag = '0';
+        Copy(query.InvestorID, "100000" + std::to_string(i + 1));
+        ASSERT_EQ(apis[i]->ReqQryTradingAccount(&query, 500 + i), 0);
+    }
+    EXPECT_EQ(sessionIds.size(), static_cast<size_t>(kClients));
+    for (int i = 0; i < kClients; ++i) {
+        ASSERT_TRUE(spis[i]->WaitFor("OnRspQryTradingAccount", 1, kWait));
+        RecordedCall funds = spis[i]->CallsOf("OnRspQryTradingAccount")[0];
+        EXPECT_EQ(funds.requestID, 500 + i);
+        EXPECT_STREQ(funds.As<CThostFtdcTradingAccountField>().AccountID,
+                     ("100000" + std::to_string(i + 1)).c_str());
+    }
+    apis.clear();  // before their callback targets
 }
 
 }  // namespace
