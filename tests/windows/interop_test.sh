@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts the native simulator on a free loopback port, runs the Windows
+# interop tests under Wine against it, and stops the simulator.
+#   interop_test.sh TRADESIM WINE_RUN INTEROP_TESTS.exe
+set -uo pipefail
+tradesim=$1 wine_run=$2 program=$3
+
+[ -x "$tradesim" ] || { echo "FAIL: the native simulator $tradesim is not built" >&2; exit 1; }
+log=$(mktemp "${TMPDIR:-/tmp}/qor-interop.XXXXXX")
+"$tradesim" --listen 127.0.0.1:0 >"$log" 2>&1 &
+sim=$!
+trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; rm -f "$log"' EXIT
+
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^tradesim listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$log")
+  [ -n "$port" ] && break
+  kill -0 "$sim" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "FAIL: the simulator did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+echo "tradesim on 127.0.0.1:$port"
+QOR_TRADESIM_PORT=$port "$wine_run" "$program"
