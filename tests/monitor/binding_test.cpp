@@ -174,7 +174,9 @@ TEST(KernelStart, ReadsTheRefreshIntervalAndResets) {
         const char* value;  // null: key absent
         uint32_t ms;
     };
-    const Case cases[] = {{nullptr, 1000}, {"0", 1000}, {"1", 1000}, {"5", 5000}, {"-3", 1000}};
+    const Case cases[] = {
+        {nullptr, 1000},         {"0", 1000}, {"1", 1000}, {"5", 5000}, {"-3", 1000},
+        {"5000000", 0xFFFFFFFFu}};  // held to what a tick count can measure
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "absent");
         ScratchDir dir;
