@@ -1020,7 +1020,8 @@ void TraderSession::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInf
     if (!FindPending(nRequestID, bIsLast, &pending)) {
         return;
     }
-    if (pOrder != nullptr) {
+    // An account without records is answered with one blank record.
+    if (pOrder != nullptr && pOrder->InstrumentID[0] != '\0') {
         OrderRecord order;
         ToOrderRecord(*pOrder, &order);
         order.account = pending.account.header;
@@ -1040,7 +1041,7 @@ void TraderSession::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInf
     if (!FindPending(nRequestID, bIsLast, &pending)) {
         return;
     }
-    if (pTrade != nullptr) {
+    if (pTrade != nullptr && pTrade->InstrumentID[0] != '\0') {
         TradeRecord trade;
         ToTradeRecord(*pTrade, ++tradeSequence_, &trade);
         trade.account = pending.account.header;
@@ -1057,7 +1058,7 @@ void TraderSession::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pI
     if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
         return;
     }
-    if (pInvestorPosition != nullptr) {
+    if (pInvestorPosition != nullptr && pInvestorPosition->InstrumentID[0] != '\0') {
         WithPending(nRequestID,
                     [&](Pending& pending) { pending.positions.Add(*pInvestorPosition); });
     }
@@ -1295,7 +1296,7 @@ void TraderSession::OnRspQryInvestorPositionDetail(
     if (!FindPending(nRequestID, bIsLast, &pending)) {
         return;
     }
-    if (pInvestorPositionDetail != nullptr) {
+    if (pInvestorPositionDetail != nullptr && pInvestorPositionDetail->InstrumentID[0] != '\0') {
         PositionDetailRecord detail;
         ToDetailRecord(*pInvestorPositionDetail, pending.account.header, &detail);
         poster_.PostCopy(BRIDGE_EV_DETAIL, 0, detail);
@@ -1315,7 +1316,8 @@ void TraderSession::OnRspQryInvestorPositionCombineDetail(
     if (!FindPending(nRequestID, bIsLast, &pending)) {
         return;
     }
-    if (pInvestorPositionCombineDetail != nullptr) {
+    if (pInvestorPositionCombineDetail != nullptr &&
+        pInvestorPositionCombineDetail->InstrumentID[0] != '\0') {
         PositionDetailRecord detail;
         ToCombinedDetailRecord(*pInvestorPositionCombineDetail, pending.account.header, &detail);
         poster_.PostCopy(BRIDGE_EV_COMBINED_DETAIL, 0, detail);
