@@ -152,13 +152,13 @@ const Order* MatchingEngine::FindBySysId(const std::string& sysId) const {
     return nullptr;
 }
 
-const Order* MatchingEngine::FindByRef(int frontId, int sessionId,
-                                       const std::string& orderRef) const {
-    for (const auto& entry : orders_) {
-        const OrderTicket& ticket = entry.second.ticket;
+const Order* MatchingEngine::FindByRef(int frontId, int sessionId, const std::string& orderRef,
+                                       const std::string& account) const {
+    for (auto it = orders_.rbegin(); it != orders_.rend(); ++it) {
+        const OrderTicket& ticket = it->second.ticket;
         if (ticket.frontId == frontId && ticket.sessionId == sessionId &&
-            ticket.orderRef == orderRef) {
-            return &entry.second;
+            ticket.orderRef == orderRef && (account.empty() || ticket.account == account)) {
+            return &it->second;
         }
     }
     return nullptr;

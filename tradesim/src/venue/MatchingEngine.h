@@ -105,7 +105,10 @@ class MatchingEngine {
     std::vector<OrderEvent> Rematch(const std::string& time);
 
     const Order* FindBySysId(const std::string& sysId) const;
-    const Order* FindByRef(int frontId, int sessionId, const std::string& orderRef) const;
+    // The newest order with this front, session and reference (of the account,
+    // unless it is empty).
+    const Order* FindByRef(int frontId, int sessionId, const std::string& orderRef,
+                           const std::string& account = std::string()) const;
     // Every order in sequence.
     std::vector<const Order*> Orders() const;
     std::vector<const Order*> Working(const std::string& account) const;

@@ -347,9 +347,9 @@ Outcome Venue::Insert(const OrderTicket& ticket, const std::string& time) {
 Outcome Venue::Cancel(const CancelTicket& ticket, int session, const std::string& time) {
     std::lock_guard<std::mutex> lock(mutex_);
     Outcome outcome;
-    const Order* order = !ticket.sysId.empty()
-                             ? engine_.FindBySysId(ticket.sysId)
-                             : engine_.FindByRef(ticket.frontId, ticket.sessionId, ticket.orderRef);
+    const Order* order = !ticket.sysId.empty() ? engine_.FindBySysId(ticket.sysId)
+                                               : engine_.FindByRef(ticket.frontId, ticket.sessionId,
+                                                                   ticket.orderRef, ticket.account);
     if (order == nullptr || (!ticket.account.empty() && order->ticket.account != ticket.account)) {
         outcome.errorId = kErrorOrderNotFound;
         outcome.errorText = kTextOrderNotFound;
