@@ -16,31 +16,44 @@ size_t UnitLength(const char* p) {
     return IsGbkLead(lead) && IsGbkTrail(static_cast<unsigned char>(p[1])) ? 2 : 1;
 }
 
-const char* SkipBlanks(const char* p) {
-    while (*p == ' ') {
-        ++p;
+// The end of the field at p: the next '|' or NUL that is not the trail byte
+// of a double-byte character.
+const char* FieldEnd(const char* p) {
+    for (;;) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x81) {
+            if (c == '|' || c == '\0') {
+                return p;
+            }
+            ++p;
+        } else {
+            p += UnitLength(p);
+        }
     }
-    return p;
 }
 
 }  // namespace
 
 size_t FieldReader::Raw(char* out, size_t capacity) {
     const size_t limit = capacity > 0 ? capacity - 1 : 0;
-    size_t stored = 0;
-    bool full = false;
     const char* p = cursor_;
-    while (*p != '\0' && *p != '|') {
-        const size_t unit = UnitLength(p);
-        if (!full && stored + unit <= limit) {
-            std::memcpy(out + stored, p, unit);
+    const char* end = FieldEnd(p);
+    size_t stored = static_cast<size_t>(end - p);
+    if (stored > limit) {
+        // Keep the longest run of whole units that fits; the rest is skipped.
+        stored = 0;
+        while (stored < limit) {
+            const size_t unit = UnitLength(p + stored);
+            if (stored + unit > limit) {
+                break;
+            }
             stored += unit;
-        } else {
-            full = true;  // keep the stored text whole: no later unit may follow a gap
         }
-        p += unit;
     }
-    cursor_ = *p == '|' ? p + 1 : p;
+    if (stored > 0) {
+        std::memcpy(out, p, stored);
+    }
+    cursor_ = *end == '|' ? end + 1 : end;
     if (capacity > 0) {
         out[stored] = '\0';
     }
@@ -63,12 +76,17 @@ size_t FieldReader::Text(char* out, size_t capacity) {
     return length;
 }
 
-long long ParseLong(const char* text) {
-    const char* p = SkipBlanks(text);
-    if (*p == '+' && p[1] != '-') {
+namespace {
+
+// Decimal numbers in [p, end): leading blanks skipped, reading stops at the
+// first character that does not fit, nothing readable gives 0.
+long long ParseLongRange(const char* p, const char* end) {
+    while (p < end && *p == ' ') {
         ++p;
     }
-    const char* end = p + std::strlen(p);
+    if (p < end && *p == '+' && (p + 1 == end || p[1] != '-')) {
+        ++p;
+    }
     long long value = 0;
     const auto result = std::from_chars(p, end, value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -77,30 +95,54 @@ long long ParseLong(const char* text) {
     return result.ec == std::errc() ? value : 0;
 }
 
-double ParseDouble(const char* text) {
-    const char* p = SkipBlanks(text);
-    if (*p == '+' && p[1] != '-') {
+double ParseDoubleRange(const char* p, const char* end) {
+    while (p < end && *p == ' ') {
         ++p;
     }
-    const char* end = p + std::strlen(p);
+    if (p < end && *p == '+' && (p + 1 == end || p[1] != '-')) {
+        ++p;
+    }
     double value = 0.0;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars leaves value alone here; give what strtod would: 0 for an
         // underflow (negative exponent), an infinity of the right sign otherwise.
-        const char* exponent = std::strpbrk(p, "eE");
-        if (exponent != nullptr && exponent < result.ptr && exponent[1] == '-') {
-            return 0.0;
+        for (const char* e = p; e < result.ptr; ++e) {
+            if ((*e == 'e' || *e == 'E') && e + 1 < result.ptr && e[1] == '-') {
+                return 0.0;
+            }
         }
         return *p == '-' ? -HUGE_VAL : HUGE_VAL;
     }
     return result.ec == std::errc() ? value : 0.0;
 }
 
-long long FieldReader::Long() {
+// The number fields are read where they stand; one longer than the scratch
+// buffer is read from its stored part, as the text readers would keep it.
+template <typename Parse>
+auto ReadNumber(FieldReader& reader, const char* cursor, Parse parse) {
+    const char* end = FieldEnd(cursor);
+    if (static_cast<size_t>(end - cursor) < kFieldBufferSize) {
+        reader.Skip(1);
+        return parse(cursor, end);
+    }
     char field[kFieldBufferSize];
-    Raw(field, sizeof field);
-    return ParseLong(field);
+    const size_t length = reader.Raw(field, sizeof field);
+    return parse(field, field + length);
+}
+
+}  // namespace
+
+long long ParseLong(const char* text) {
+    return ParseLongRange(text, text + std::strlen(text));
+}
+
+double ParseDouble(const char* text) {
+    return ParseDoubleRange(text, text + std::strlen(text));
+}
+
+long long FieldReader::Long() {
+    return ReadNumber(*this, cursor_, ParseLongRange);
 }
 
 int FieldReader::Int() {
@@ -115,9 +157,7 @@ int FieldReader::Int() {
 }
 
 double FieldReader::Double() {
-    char field[kFieldBufferSize];
-    Raw(field, sizeof field);
-    return ParseDouble(field);
+    return ReadNumber(*this, cursor_, ParseDoubleRange);
 }
 
 char FieldReader::First() {
@@ -128,11 +168,8 @@ char FieldReader::First() {
 
 void FieldReader::Skip(int count) {
     for (int i = 0; i < count && *cursor_ != '\0'; ++i) {
-        const char* p = cursor_;
-        while (*p != '\0' && *p != '|') {
-            p += UnitLength(p);
-        }
-        cursor_ = *p == '|' ? p + 1 : p;
+        const char* end = FieldEnd(cursor_);
+        cursor_ = *end == '|' ? end + 1 : end;
     }
 }
 

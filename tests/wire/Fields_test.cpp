@@ -152,6 +152,21 @@ TEST(FieldReader, NumbersOutOfRangeAreClamped) {
     EXPECT_EQ(-HUGE_VAL, reader.Double());
 }
 
+// Numbers are read in place; one longer than the scratch buffer reads as its
+// stored part would (255 characters), and the reader still moves past it.
+TEST(FieldReader, NumbersLongerThanTheScratchBuffer) {
+    const std::string blanksThenDigits = std::string(300, ' ') + "42";
+    const std::string digits = "7" + std::string(299, '0');
+    const std::string record = blanksThenDigits + "|" + blanksThenDigits + "|" + digits + "|" +
+                               std::string(254, ' ') + "9|after";
+    FieldReader reader(record.c_str());
+    EXPECT_EQ(0, reader.Int());  // only blanks fit the buffer
+    EXPECT_DOUBLE_EQ(0.0, reader.Double());
+    EXPECT_EQ(LLONG_MAX, reader.Long());
+    EXPECT_EQ(9, reader.Int());  // 255 characters: read whole
+    EXPECT_STREQ("after", reader.Rest());
+}
+
 TEST(FieldReader, FirstSkipAndEnd) {
     FieldReader reader("B|1|2|3||0|tail");
     EXPECT_EQ('B', reader.First());

@@ -1,7 +1,7 @@
 #include "proto/AnswerFields.h"
 
+#include <charconv>
 #include <climits>
-#include <cstdio>
 
 namespace frontapi {
 
@@ -96,8 +96,17 @@ OrderStatusCodes OrderStatusFromService(char code, OrderStatusSource source) {
     }
 }
 
+// Both run for every order and trade record: formatted by hand, as printf
+// costs more than the rest of the record's decoding.
 void FormatOrderLocalID(TThostFtdcOrderLocalIDType& out, int brokerOrderSeq) {
-    std::snprintf(out, sizeof out, "%12i", brokerOrderSeq);
+    // "%12i": right-aligned in twelve characters (an int needs at most eleven).
+    char digits[12];
+    const auto result = std::to_chars(digits, digits + sizeof digits, brokerOrderSeq);
+    const size_t length = static_cast<size_t>(result.ptr - digits);
+    const size_t width = sizeof out - 1;
+    std::memset(out, ' ', width - length);
+    std::memcpy(out + (width - length), digits, length);
+    out[width] = '\0';
 }
 
 void ClientIDFromInvestor(TThostFtdcClientIDType& out, const char* investorID) {
@@ -105,7 +114,8 @@ void ClientIDFromInvestor(TThostFtdcClientIDType& out, const char* investorID) {
     const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                                    : static_cast<unsigned long long>(value);
     char text[24];
-    std::snprintf(text, sizeof text, "%llu", magnitude);
+    const auto result = std::to_chars(text, text + sizeof text - 1, magnitude);
+    *result.ptr = '\0';
     CopyText(out, text);
 }
 
