@@ -13,6 +13,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -69,7 +70,20 @@ extern "C" {
 
 // ---------------------------------------------------------------------------
 // Event kinds: BridgeEvent wParam = MAKEWPARAM(kind, channel).
-// channel != 0 on a query kind marks a failure report (record = text or null).
+//
+// Query answers: one event per record, then the step's end marker: a null
+// record on channel 0 for kinds 10, 11, 12, 13, 17, 18, 31, 41, 42, 43; for
+// kind 8 a ContractEvent with an empty instrument (per account). Kinds 4, 15,
+// 16, 32, 33 and 34 answer with a single record and no end marker (16: none
+// when the position does not exist).
+// Failures: the query's kind on channel 1 with a BridgeTextEvent (kind 4: a
+// SettlementEvent), or a null record when memory ran out; nothing follows.
+// A refused login: kind 45 (channel 1) with the service's text, then kind 9
+// on channel 1 with the same text as a BridgeTextEvent.
+// Group accounts (42): the sub-accounts, then one record per main account they
+// name (number 0, code = name = the main-account code), then the end marker.
+// A refused insertion: kind 21 with the order as rejected (order status '5',
+// submit status '4', the text as status message), then kind 6.
 
 enum BridgeEventKind {
     BRIDGE_EV_CONNECTION = 2,      /* lParam = state, channel = connection number */
@@ -458,13 +472,16 @@ typedef struct InvestorEvent {
 QOR_ABI_ASSERT(offsetof(InvestorEvent, tempPath) == 32, "InvestorEvent.tempPath");
 
 // Kind 10: a zero-terminated temporary file path immediately followed by a
-// FundsRecord (not aligned). FundsEventRecord() finds the record.
-static inline const FundsRecord* FundsEventRecord(const void* event) {
+// FundsRecord. The record is not aligned: copy it out with FundsEventCopy.
+static inline const char* FundsEventPath(const void* event) {
+    return (const char*)event;
+}
+static inline void FundsEventCopy(const void* event, FundsRecord* out) {
     const char* p = (const char*)event;
     while (*p) {
         ++p;
     }
-    return (const FundsRecord*)(p + 1);
+    memcpy(out, p + 1, sizeof *out);
 }
 
 // Kind 8.
@@ -478,7 +495,7 @@ typedef struct ContractEvent {
     char productId[32];           /* 120 */
     char accountKind;             /* 152 */
     char productClass;            /* 153 */
-    char secondClass;             /* 154: single-side margin flag */
+    char secondClass;             /* 154: '1' single-side margin, else '0' */
     char reserved0;               /* 155 */
     int32_t volumeMultiple;       /* 156 */
     int32_t maxMarketOrderVolume; /* 160 */

@@ -395,8 +395,9 @@ TEST_F(DeskSession, LoadChainMatchesTheDemoData) {
         std::vector<Event> funds =
             Step(BRIDGE_EV_FUNDS, session->QueryFunds(node.id, node.code.c_str()));
         ASSERT_EQ(funds.size(), 2u) << node.code;
-        const char* path = static_cast<const char*>(funds[0].record);
-        const FundsRecord& f = *FundsEventRecord(funds[0].record);
+        const char* path = FundsEventPath(funds[0].record);
+        FundsRecord f;
+        FundsEventCopy(funds[0].record, &f);
         ExpectHeader(f.account, node);
         double preBalance = 0;
         for (const tradesim::SubAccount* sub : Holders(node)) {
