@@ -91,6 +91,27 @@ TEST(DeskLogin, RefusalTextsNeverSplitTheirField) {
     EXPECT_EQ(a.fields.size(), 7u);
 }
 
+// A value echoed from the request that ends in a lone GBK lead byte (possible
+// only at the end of the record) must not take the separator after it for its
+// trail byte: the answer would lose a field and the client would read the
+// account's end as the status.
+TEST(DeskLogin, EchoedValuesNeverSwallowTheirSeparator) {
+    struct Case {
+        const char* user;  // the last field of the request record
+        const char* echoed;
+    };
+    const Case cases[] = {{"800\x89", "800"}, {"\x81", ""}, {"8\xD6\xD0\xFE", "8\xD6\xD0"}};
+    for (const Case& c : cases) {
+        DeskHarness h;
+        const std::string request = std::string("R|00E04C123456|1|6011|5|1|") + c.user;
+        const std::vector<std::string> answers = h.desk().Handle(h.caller(), request.c_str());
+        ASSERT_EQ(answers.size(), 1u);
+        const Answer a = desktest::Split(answers[0]);
+        EXPECT_EQ(a.raw, std::string("a|6011|1|") + c.echoed + "|N|-1|" + Gbk("密码错误") + "|");
+        EXPECT_EQ(a.fields.size(), 7u) << a.raw;
+    }
+}
+
 TEST(DeskLogin, EverythingButLoginNeedsALoggedInSession) {
     DeskHarness h;
     const int codes[] = {4050, 4051, 4052, 4053, 6012, 6013, 6014, 6017, 6018, 6019, 6021,

@@ -14,17 +14,22 @@ std::string Format(const char* format, double value) {
     return buffer;
 }
 
-// A refusal text (which may come from the data or the command line) must not
-// end its field early: a '|' outside a double-byte character becomes a blank.
-std::string WithoutSeparators(const std::string& text) {
+// Any text put into a field (data cells, refusal texts, values echoed from a
+// request) must stay in its field as the client splits it: a '|' or NUL
+// outside a double-byte character becomes a blank, and a lead byte left alone
+// at the end is dropped, since the separator after it would be read as its
+// trail byte and the rest of the record would shift by one field.
+std::string FieldSafe(const std::string& text) {
     std::string out = text;
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (frontwire::IsGbkLead(c) && i + 1 < out.size() &&
             frontwire::IsGbkTrail(static_cast<unsigned char>(out[i + 1]))) {
             ++i;
-        } else if (out[i] == '|') {
+        } else if (out[i] == '|' || out[i] == '\0') {
             out[i] = ' ';
+        } else if (frontwire::IsGbkLead(c) && i + 1 == out.size()) {
+            out.pop_back();
         }
     }
     return out;
@@ -33,17 +38,13 @@ std::string WithoutSeparators(const std::string& text) {
 }  // namespace
 
 FieldList& FieldList::Text(const std::string& value) {
-    text_ += value;
+    text_ += FieldSafe(value);
     text_ += '|';
     return *this;
 }
 
 FieldList& FieldList::Char(char value) {
-    if (value != '\0') {
-        text_ += value;
-    }
-    text_ += '|';
-    return *this;
+    return Text(value != '\0' ? std::string(1, value) : std::string());
 }
 
 FieldList& FieldList::Int(long long value) {
@@ -75,8 +76,12 @@ FieldList& FieldList::Tail(const std::string& value) {
 AnswerSet::AnswerSet(const Request& request, std::string account, bool lowerCase)
     : code_(request.code),
       requestId_(request.requestId),
-      account_(std::move(account)),
+      account_(FieldSafe(account)),
       lowerCase_(lowerCase) {}
+
+void AnswerSet::SetAccount(const std::string& account) {
+    account_ = FieldSafe(account);
+}
 
 void AnswerSet::Add(const FieldList& fields) {
     if (!failed_) {
@@ -87,7 +92,7 @@ void AnswerSet::Add(const FieldList& fields) {
 void AnswerSet::Fail(int errorId, const std::string& message, const FieldList& rest) {
     failed_ = true;
     bodies_.assign(
-        1, "N|" + std::to_string(errorId) + "|" + WithoutSeparators(message) + "|" + rest.str());
+        1, "N|" + std::to_string(errorId) + "|" + FieldSafe(message) + "|" + rest.str());
 }
 
 std::string AnswerSet::Head(bool last) const {

@@ -35,7 +35,7 @@ class AnswerSet {
     AnswerSet(const Request& request, std::string account, bool lowerCase);
 
     // The account field of the records (defaults to the constructor's).
-    void SetAccount(const std::string& account) { account_ = account; }
+    void SetAccount(const std::string& account);
     // One more success record.
     void Add(const FieldList& fields);
     // A failure replaces whatever was added: one record "N|errorId|message|rest".
