@@ -91,8 +91,7 @@ void AnswerSet::Add(const FieldList& fields) {
 
 void AnswerSet::Fail(int errorId, const std::string& message, const FieldList& rest) {
     failed_ = true;
-    bodies_.assign(
-        1, "N|" + std::to_string(errorId) + "|" + FieldSafe(message) + "|" + rest.str());
+    bodies_.assign(1, "N|" + std::to_string(errorId) + "|" + FieldSafe(message) + "|" + rest.str());
 }
 
 std::string AnswerSet::Head(bool last) const {
