@@ -18,6 +18,7 @@
 #include "KeyExchange.h"
 #include "ReadingSpi.h"
 #include "Records.h"
+#include "WaitFd.h"
 
 namespace fuzzsupport {
 
@@ -113,39 +114,46 @@ class ClientPeer {
                     return answers;
                 }
             }
-            if (!ReadSome(kAnswerDeadlineMs)) {
-                Fail("no answer from the server");
+            switch (Read(kAnswerDeadlineMs)) {
+                case ReadResult::kData:
+                    break;
+                case ReadResult::kTimeout:
+                    Fail("no answer from the server in time");
+                    break;
+                case ReadResult::kClosed:
+                    Fail("the server closed a well-behaved session");
+                    break;
             }
         }
     }
 
-    // Reads whatever the server sent (waiting at most waitMs for the first
-    // bytes). False when nothing came: time-out or the server closed.
-    bool ReadSome(int waitMs) {
-        pollfd p{};
-        p.fd = fd_;
-        p.events = POLLIN;
-        if (poll(&p, 1, waitMs) <= 0) {
-            return false;
+    enum class ReadResult { kData, kTimeout, kClosed };
+    // Reads whatever the server sent, waiting at most waitMs for the first bytes.
+    ReadResult Read(int waitMs) {
+        const int ready = WaitFd(fd_, POLLIN, waitMs);
+        if (ready == 0) {
+            return ReadResult::kTimeout;
         }
         size_t space = 0;
         unsigned char* into = reader_.WriteSpace(&space);
         const ssize_t n = recv(fd_, into, space, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return ReadResult::kTimeout;
+        }
         if (n <= 0) {
-            return false;
+            return ReadResult::kClosed;
         }
         reader_.Commit(static_cast<size_t>(n));
         TakeFrames();
-        return true;
+        return ReadResult::kData;
     }
+    // False when nothing came: time-out or the server closed.
+    bool ReadSome(int waitMs) { return Read(waitMs) == ReadResult::kData; }
 
     // Reads until the server closes; false when it did not within the deadline.
     bool DrainToClose() {
         for (;;) {
-            pollfd p{};
-            p.fd = fd_;
-            p.events = POLLIN;
-            if (poll(&p, 1, kAnswerDeadlineMs) <= 0) {
+            if (WaitFd(fd_, POLLIN, kAnswerDeadlineMs) <= 0) {
                 return false;
             }
             size_t space = 0;
@@ -166,10 +174,7 @@ class ClientPeer {
     bool RecvExact(unsigned char* buffer, size_t length) {
         size_t done = 0;
         while (done < length) {
-            pollfd p{};
-            p.fd = fd_;
-            p.events = POLLIN;
-            if (poll(&p, 1, kAnswerDeadlineMs) <= 0) {
+            if (WaitFd(fd_, POLLIN, kAnswerDeadlineMs) <= 0) {
                 Fail("server does not answer the greeting");
             }
             const ssize_t n = recv(fd_, buffer + done, length - done, 0);

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "FuzzInput.h"
 #include "ReadingSpi.h"
+#include "WaitFd.h"
 #include "net/FrontConnect.h"
 #include "net/ProxyProtocol.h"
 #include "net/Socket.h"
@@ -176,10 +178,7 @@ struct Listener {
 // The proxy side: send the reply, hang up the sending side, read whatever
 // the client sends until it closes.
 void ServeOnce(int listener, const std::string& reply) {
-    pollfd p{};
-    p.fd = listener;
-    p.events = POLLIN;
-    if (poll(&p, 1, 10000) <= 0) {
+    if (fuzzsupport::WaitFd(listener, POLLIN, 10000) <= 0) {
         return;  // the client gave up before connecting
     }
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -189,6 +188,9 @@ void ServeOnce(int listener, const std::string& reply) {
     size_t sent = 0;
     while (sent < reply.size()) {
         const ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;
         }
@@ -196,10 +198,11 @@ void ServeOnce(int listener, const std::string& reply) {
     }
     shutdown(fd, SHUT_WR);
     char sink[512];
-    pollfd q{};
-    q.fd = fd;
-    q.events = POLLIN;
-    while (poll(&q, 1, 10000) > 0 && recv(fd, sink, sizeof sink, 0) > 0) {
+    while (fuzzsupport::WaitFd(fd, POLLIN, 10000) > 0) {
+        const ssize_t n = recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            break;
+        }
     }
     close(fd);
 }

@@ -107,18 +107,17 @@ std::vector<std::string> StaticView(ClientPeer& client, int firstID) {
 void SendWhileReading(ClientPeer& client, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
-        pollfd p{};
-        p.fd = client.Fd();
-        p.events = POLLIN | POLLOUT;
-        if (poll(&p, 1, fuzzsupport::kAnswerDeadlineMs) <= 0) {
+        short revents = 0;
+        if (fuzzsupport::WaitFd(client.Fd(), POLLIN | POLLOUT, fuzzsupport::kAnswerDeadlineMs,
+                                &revents) <= 0) {
             Fail("server neither reads nor writes");
         }
-        if (p.revents & POLLIN) {
+        if (revents & POLLIN) {
             if (!client.ReadSome(0)) {
                 return;  // the server hung up on the hostile client
             }
         }
-        if (p.revents & POLLOUT) {
+        if (revents & POLLOUT) {
             const ssize_t n = send(client.Fd(), bytes.data() + sent, bytes.size() - sent,
                                    MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -126,7 +125,7 @@ void SendWhileReading(ClientPeer& client, const std::string& bytes) {
             }
             sent += n > 0 ? static_cast<size_t>(n) : 0;
         }
-        if ((p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) {
+        if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLIN)) {
             return;
         }
     }

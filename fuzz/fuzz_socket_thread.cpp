@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include "ReadingSpi.h"
 #include "ServerKeyExchange.h"
 #include "ThostFtdcTraderApi.h"
+#include "WaitFd.h"
 
 namespace {
 
@@ -101,13 +103,13 @@ struct Fixture {
 bool RecvExact(int fd, unsigned char* buffer, size_t length) {
     size_t done = 0;
     while (done < length) {
-        pollfd p{};
-        p.fd = fd;
-        p.events = POLLIN;
-        if (poll(&p, 1, kDeadlineMs) <= 0) {
+        if (fuzzsupport::WaitFd(fd, POLLIN, kDeadlineMs) <= 0) {
             return false;
         }
-        const ssize_t n = recv(fd, buffer + done, length - done, 0);
+        const ssize_t n = recv(fd, buffer + done, length - done, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
         if (n <= 0) {
             return false;
         }
@@ -120,6 +122,9 @@ bool SendAll(int fd, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             return false;  // the client hung up (bad data), as it may
         }
@@ -135,10 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fixture& f = *fixture;
     const int before = f.spi.Disconnections();
 
-    pollfd p{};
-    p.fd = f.listener;
-    p.events = POLLIN;
-    if (poll(&p, 1, kDeadlineMs) <= 0) {
+    if (fuzzsupport::WaitFd(f.listener, POLLIN, kDeadlineMs) <= 0) {
         Fail("the socket thread does not connect again");
     }
     const int fd = accept4(f.listener, nullptr, nullptr, SOCK_CLOEXEC);
