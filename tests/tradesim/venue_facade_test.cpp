@@ -173,6 +173,8 @@ TEST_F(VenueFacade, AnOrderThatCrossesIsAcceptedThenTradedForSubAndMainAccount) 
     const Outcome outcome =
         venue.Insert(Ticket("1000002", "m2509", kBuy, kOpen, 1, 3180), "10:00:00");
     ASSERT_TRUE(outcome.Accepted()) << outcome.errorText;
+    EXPECT_FALSE(outcome.orderSysId.empty());
+    EXPECT_GT(outcome.orderSequence, 0);
     EXPECT_EQ(Shape(outcome.pushes),
               (std::vector<std::string>{"O:acct:1000002", "O:main:M001", "O:acct:1000002",
                                         "O:main:M001", "T:acct:1000002", "T:main:M001"}));
@@ -247,14 +249,15 @@ TEST_F(VenueFacade, RefusalsComeBackForTheAnswer) {
          kTextNotTradable},
         {"no volume", Ticket("1000002", "m2509", kBuy, kOpen, 0, 3000), kErrorBadVolume,
          kTextBadVolume},
-        {"off the tick", Ticket("1000002", "cu2508", kBuy, kOpen, 1, 78505), kErrorBadPrice,
-         kTextBadPrice},
+        {"off the tick", Ticket("1000002", "cu2508", kBuy, kOpen, 1, 78505), kErrorOffTick,
+         kTextOffTick},
+        {"no price", Ticket("1000002", "cu2508", kBuy, kOpen, 1, 0), kErrorBadPrice, kTextBadPrice},
         {"above the limit", Ticket("1000002", "m2509", kBuy, kOpen, 1, 3181), kErrorOutsideLimits,
          kTextOutsideLimits},
         {"close more than held", Ticket("1000001", "cu2508", kSell, kClose, 3, 78500),
          kErrorOverClose, kTextOverClose},
         {"close today more than today's", Ticket("1000001", "cu2508", kSell, kCloseToday, 2, 78500),
-         kErrorOverClose, kTextOverCloseToday},
+         kErrorOverCloseToday, kTextOverCloseToday},
         {"close the wrong side", Ticket("1000001", "cu2508", kBuy, kClose, 1, 78500),
          kErrorOverClose, kTextOverClose},
         // 50 000 buys one lot of copper (39 250 margin) but not two.

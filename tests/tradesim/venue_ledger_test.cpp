@@ -200,8 +200,9 @@ TEST_F(VenueLedger, CloseProfitByTradeAndByDateOnTheDetails) {
 }
 
 TEST_F(VenueLedger, ElsewhereCloseTodayClosesTheOldestFirstAtTheCloseRate) {
-    ASSERT_TRUE(ledger.AddDetail("1000001", Held("m2509", kBuy, 2, 2950, "20250610")));
+    // Today's lot is booked before the earlier ones are entered: dates decide, not booking.
     ASSERT_TRUE(ledger.Book("1000001", Trade("m2509", kBuy, kOpen, 1, 2990), nullptr));
+    ASSERT_TRUE(ledger.AddDetail("1000001", Held("m2509", kBuy, 2, 2950, "20250610")));
     EXPECT_EQ(ledger.Closable("1000001", "m2509", kBuy, '1', kClose), 3);
     EXPECT_EQ(ledger.Closable("1000001", "m2509", kBuy, '1', kCloseToday), 3);
     Booked booked;
@@ -209,10 +210,11 @@ TEST_F(VenueLedger, ElsewhereCloseTodayClosesTheOldestFirstAtTheCloseRate) {
     EXPECT_DOUBLE_EQ(booked.commission, 3.00);
     EXPECT_DOUBLE_EQ(booked.closeProfit, 200);  // the earlier lots: (3010 − 3000) × 2 × 10
     const std::vector<Detail> details = ledger.Details("1000001");
-    ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(details[0].volume, 0);  // the earlier detail went first
-    EXPECT_DOUBLE_EQ(details[0].closeProfitByTrade, 1200);
-    EXPECT_EQ(details[1].volume, 1);
+    ASSERT_EQ(details.size(), 2u);  // in booking order
+    EXPECT_EQ(details[0].openDate, kDay);
+    EXPECT_EQ(details[0].volume, 1);
+    EXPECT_EQ(details[1].volume, 0);  // the earlier detail went first
+    EXPECT_DOUBLE_EQ(details[1].closeProfitByTrade, 1200);
 }
 
 TEST_F(VenueLedger, PositionRowsSplitOnShfeAndShowFrozenCloses) {

@@ -644,8 +644,7 @@ std::vector<Detail> Ledger::Details(const std::string& account) const {
     }
     for (const std::string& number : numbers) {
         const Account& target = accounts_.at(number);
-        for (size_t index : Oldest(target)) {
-            const Detail& detail = target.details[index];
+        for (const Detail& detail : target.details) {
             if (detail.volume > 0 || detail.closeVolume > 0) {
                 out.push_back(Marked(target, detail));
             }

@@ -154,6 +154,7 @@ class Ledger {
     // Sub-account or main account (by its code).
     Funds FundsOf(const std::string& account) const;
     std::vector<PositionRow> Positions(const std::string& account) const;
+    // In booking order (a main account: sub-account after sub-account).
     std::vector<Detail> Details(const std::string& account) const;
     // Open combination legs.
     std::vector<Detail> CombinedDetails(const std::string& account) const;

@@ -155,8 +155,11 @@ void Venue::Check(const OrderTicket& ticket, Outcome* outcome) const {
     double price = ticket.limitPrice;
     if (!market) {
         // A spread may be priced at or below zero; an outright may not.
-        if ((!contract->IsCombination() && price <= 0) || !IsOnTick(*contract, price)) {
+        if (!contract->IsCombination() && price <= 0) {
             return refuse(kErrorBadPrice, kTextBadPrice);
+        }
+        if (!IsOnTick(*contract, price)) {
+            return refuse(kErrorOffTick, kTextOffTick);
         }
         const double slack = contract->tick / 2;
         if (price > quote.upperLimit + slack || price < quote.lowerLimit - slack) {
@@ -172,8 +175,10 @@ void Venue::Check(const OrderTicket& ticket, Outcome* outcome) const {
             ledger_.Closable(ticket.account, ticket.instrument, Opposite(ticket.direction),
                              ticket.hedge, ticket.offset);
         if (ticket.volume > closable) {
-            const bool today = ticket.offset == kCloseToday && contract->DistinguishesCloseToday();
-            return refuse(kErrorOverClose, today ? kTextOverCloseToday : kTextOverClose);
+            if (ticket.offset == kCloseToday && contract->DistinguishesCloseToday()) {
+                return refuse(kErrorOverCloseToday, kTextOverCloseToday);
+            }
+            return refuse(kErrorOverClose, kTextOverClose);
         }
         return;
     }
@@ -339,7 +344,10 @@ Outcome Venue::Insert(const OrderTicket& ticket, const std::string& time) {
     if (!outcome.Accepted()) {
         return outcome;
     }
-    Apply(engine_.Insert(checked, time), &outcome.pushes);
+    const std::vector<OrderEvent> events = engine_.Insert(checked, time);
+    outcome.orderSysId = events.front().order.sysId;
+    outcome.orderSequence = events.front().order.sequence;
+    Apply(events, &outcome.pushes);
     CheckRisk(checked.account, time, &outcome.pushes);
     return outcome;
 }
@@ -409,8 +417,9 @@ Outcome Venue::Patch(const PatchTicket& ticket, const std::string& time) {
                ticket.volume > ledger_.Closable(ticket.account, ticket.instrument,
                                                 Opposite(ticket.direction), ticket.hedge,
                                                 ticket.offset)) {
-        outcome.errorId = kErrorOverClose;
-        outcome.errorText = kTextOverClose;
+        const bool today = ticket.offset == kCloseToday && contract->DistinguishesCloseToday();
+        outcome.errorId = today ? kErrorOverCloseToday : kErrorOverClose;
+        outcome.errorText = today ? kTextOverCloseToday : kTextOverClose;
     }
     if (!outcome.Accepted()) {
         return outcome;

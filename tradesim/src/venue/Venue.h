@@ -78,6 +78,8 @@ struct Outcome {
     int errorId = 0;
     std::string errorText;  // GBK
     std::vector<Push> pushes;
+    std::string orderSysId;  // an accepted order's system number and broker sequence
+    int orderSequence = 0;
     bool Accepted() const { return errorId == 0; }
 };
 

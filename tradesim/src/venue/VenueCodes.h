@@ -47,12 +47,13 @@ constexpr const char* kTextNoCounterpart =
 constexpr const char* kTextCancelTraded =
     "\xCE\xAF\xCD\xD0\xD2\xD1\xC8\xAB\xB2\xBF\xB3\xC9\xBD\xBB\xA3\xAC\xB2\xBB\xBF\xC9\xB3\xB7\xB5"
     "\xA5";
-// 委托已撤单，不可重复撤单
+// 报单已全部成交或已撤销，不能撤单
 constexpr const char* kTextCancelCancelled =
-    "\xCE\xAF\xCD\xD0\xD2\xD1\xB3\xB7\xB5\xA5\xA3\xAC\xB2\xBB\xBF\xC9\xD6\xD8\xB8\xB4\xB3\xB7\xB5"
-    "\xA5";
-// 未找到该委托
-constexpr const char* kTextOrderNotFound = "\xCE\xB4\xD5\xD2\xB5\xBD\xB8\xC3\xCE\xAF\xCD\xD0";
+    "\xB1\xA8\xB5\xA5\xD2\xD1\xC8\xAB\xB2\xBF\xB3\xC9\xBD\xBB\xBB\xF2\xD2\xD1\xB3\xB7\xCF"
+    "\xFA\xA3\xAC\xB2\xBB\xC4\xDC\xB3\xB7\xB5\xA5";
+// 撤单找不到相应报单
+constexpr const char* kTextOrderNotFound =
+    "\xB3\xB7\xB5\xA5\xD5\xD2\xB2\xBB\xB5\xBD\xCF\xE0\xD3\xA6\xB1\xA8\xB5\xA5";
 // 可用资金不足
 constexpr const char* kTextNoFunds = "\xBF\xC9\xD3\xC3\xD7\xCA\xBD\xF0\xB2\xBB\xD7\xE3";
 // 可取资金不足
@@ -62,34 +63,38 @@ constexpr const char* kTextOverClose = "\xB3\xAC\xB9\xFD\xBF\xC9\xC6\xBD\xB2\xD6
 // 超过可平今数量
 constexpr const char* kTextOverCloseToday =
     "\xB3\xAC\xB9\xFD\xBF\xC9\xC6\xBD\xBD\xF1\xCA\xFD\xC1\xBF";
-// 委托价格超出涨跌停板
+// 报单价格超出涨跌停板
 constexpr const char* kTextOutsideLimits =
-    "\xCE\xAF\xCD\xD0\xBC\xDB\xB8\xF1\xB3\xAC\xB3\xF6\xD5\xC7\xB5\xF8\xCD\xA3\xB0\xE5";
-// 合约不可交易
-constexpr const char* kTextNotTradable = "\xBA\xCF\xD4\xBC\xB2\xBB\xBF\xC9\xBD\xBB\xD2\xD7";
-// 委托数量不正确
-constexpr const char* kTextBadVolume = "\xCE\xAF\xCD\xD0\xCA\xFD\xC1\xBF\xB2\xBB\xD5\xFD\xC8\xB7";
-// 委托价格不正确
-constexpr const char* kTextBadPrice = "\xCE\xAF\xCD\xD0\xBC\xDB\xB8\xF1\xB2\xBB\xD5\xFD\xC8\xB7";
-// 没有这个账户
-constexpr const char* kTextNoAccount = "\xC3\xBB\xD3\xD0\xD5\xE2\xB8\xF6\xD5\xCB\xBB\xA7";
+    "\xB1\xA8\xB5\xA5\xBC\xDB\xB8\xF1\xB3\xAC\xB3\xF6\xD5\xC7\xB5\xF8\xCD\xA3\xB0\xE5";
+// 合约不存在
+constexpr const char* kTextNotTradable = "\xBA\xCF\xD4\xBC\xB2\xBB\xB4\xE6\xD4\xDA";
+// 报单数量不正确
+constexpr const char* kTextBadVolume = "\xB1\xA8\xB5\xA5\xCA\xFD\xC1\xBF\xB2\xBB\xD5\xFD\xC8\xB7";
+// 报单价格不正确
+constexpr const char* kTextBadPrice = "\xB1\xA8\xB5\xA5\xBC\xDB\xB8\xF1\xB2\xBB\xD5\xFD\xC8\xB7";
+// 报单价格不是最小变动价位的整数倍
+constexpr const char* kTextOffTick =
+    "\xB1\xA8\xB5\xA5\xBC\xDB\xB8\xF1\xB2\xBB\xCA\xC7\xD7\xEE\xD0\xA1\xB1\xE4\xB6\xAF"
+    "\xBC\xDB\xCE\xBB\xB5\xC4\xD5\xFB\xCA\xFD\xB1\xB6";
+// 资金账号不存在
+constexpr const char* kTextNoAccount = "\xD7\xCA\xBD\xF0\xD5\xCB\xBA\xC5\xB2\xBB\xB4\xE6\xD4\xDA";
 constexpr const char* kTextRiskDegree = "\xB7\xE7\xCF\xD5\xB6\xC8";   // 风险度
 constexpr const char* kTextWarningLine = "\xBE\xAF\xBD\xE4\xCF\xDF";  // 警戒线
-constexpr const char* kTextDeposit = "\xC8\xEB\xBD\xF0";              // 入金
-constexpr const char* kTextWithdraw = "\xB3\xF6\xBD\xF0";             // 出金
 
-// Error numbers of the refusals.
-constexpr int kErrorOutsideLimits = 15;
-constexpr int kErrorNotTradable = 16;
-constexpr int kErrorBadVolume = 17;
-constexpr int kErrorBadPrice = 18;
-constexpr int kErrorNoAccount = 19;
-constexpr int kErrorOrderNotFound = 25;
-constexpr int kErrorCancelTraded = 26;
-constexpr int kErrorCancelCancelled = 27;
-constexpr int kErrorOverClose = 30;
-constexpr int kErrorNoFunds = 31;
-constexpr int kErrorNoWithdrawable = 32;
+// Error numbers of the refusals (the desk's numbering).
+constexpr int kErrorNoAccount = 2;
+constexpr int kErrorNotTradable = 4;
+constexpr int kErrorBadVolume = 5;
+constexpr int kErrorOutsideLimits = 6;
+constexpr int kErrorOffTick = 7;
+constexpr int kErrorOverClose = 8;
+constexpr int kErrorOverCloseToday = 9;
+constexpr int kErrorNoFunds = 10;
+constexpr int kErrorOrderNotFound = 11;
+constexpr int kErrorCancelCancelled = 12;
+constexpr int kErrorCancelTraded = 12;
+constexpr int kErrorBadPrice = 19;
+constexpr int kErrorNoWithdrawable = 22;
 
 }  // namespace venue
 }  // namespace tradesim
