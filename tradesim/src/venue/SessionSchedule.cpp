@@ -89,7 +89,7 @@ bool NormalizeTime(const std::string& text, std::string* time) {
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
         return false;
     }
-    char buffer[16];
+    char buffer[40];  // room for any int, so that the compiler sees no truncation
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
     *time = buffer;
     return true;
