@@ -70,6 +70,7 @@ void StopSession(Bridge& bridge) {
     }
     bridge.sink.reset();
     bridge.exchanges.Reset();
+    bridge.quotes.Clear();  // the next session's kernel subscribes anew
 }
 
 int StartSession(HWND window, UINT message, int serverIndex, const char* account,

@@ -1,0 +1,37 @@
+#pragma once
+// A TCP relay on 127.0.0.1 in front of the simulator, so that a test can cut
+// the bridge's connection (as a broken network would) and let it reconnect.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Relay {
+  public:
+    explicit Relay(uint16_t targetPort);
+    ~Relay();
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    bool Started() const { return port_ != 0; }
+    uint16_t Port() const { return port_; }
+    // Cuts every relayed connection; later connections are relayed again.
+    void DropAll();
+    int Accepted() const { return accepted_.load(); }
+
+  private:
+    void AcceptLoop();
+    using Socket = uintptr_t;  // a SOCKET; winsock2.h stays out of this header
+    static void Copy(Socket from, Socket to);
+
+    uint16_t target_;
+    uint16_t port_ = 0;
+    Socket listener_ = ~Socket{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::mutex mutex_;
+    std::vector<Socket> open_;
+    std::vector<std::thread> threads_;
+    std::thread acceptor_;
+};
