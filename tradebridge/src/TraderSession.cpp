@@ -421,6 +421,9 @@ void TraderSession::RunTicker() {
 }
 
 void TraderSession::Tick() {
+    if (stopping_) {
+        return;
+    }
     const uint32_t now = TickCount();
     if (!everLoggedIn_ && !loginFailed_ &&
         now - startTick_ >= static_cast<uint32_t>(config_.loginTimeoutMs)) {

@@ -524,6 +524,20 @@ TEST_F(ScriptedSession, PositionsOfTodayAndEarlierAreMergedIntoOneEvent) {
 
 TEST_F(ScriptedSession, PushedRiskNoticeStatusAndTransfers) {
     StartAndLogIn();
+    // The group accounts tell the bridge which main account carries 1000023.
+    server.On(4051, [](const Request& request) {
+        return std::vector<std::string>{
+            Record({"A", "4051", std::to_string(request.requestId), "8001", "Y", "1000023",
+                    "old name", "G03", "M001", "0", "remark", ""})};
+    });
+    ASSERT_EQ(session->QueryGroupAccounts(), 0);
+    std::vector<Event> accounts = events.TakeStep(BRIDGE_EV_GROUP_ACCOUNT);
+    ASSERT_EQ(accounts.size(), 3u);
+    EXPECT_EQ(accounts[0].As<AccountEvent>().number, 1000023);
+    EXPECT_EQ(accounts[1].As<AccountEvent>().number, 0);  // the main account's node
+    EXPECT_STREQ(accounts[1].As<AccountEvent>().code, "M001");
+    EXPECT_TRUE(accounts[2].IsEnd());
+    EventQueue::Release(accounts);
     std::vector<std::string> risk(15);
     risk[0] = "R";
     risk[1] = "1000023";
@@ -544,8 +558,12 @@ TEST_F(ScriptedSession, PushedRiskNoticeStatusAndTransfers) {
     std::vector<std::string> notice = {"M", "5", "1000023", "desk", "10:20:30", "", "margin call"};
     std::vector<std::string> deposit = {"B", "1000023", "",    "",     "202001", "a",
                                         "b", "c",       "CNY", "5000", "300000", "1200000"};
-    ASSERT_TRUE(server.Push(
-        {Record(risk), Record(status), Record(status), Record(notice), Record(deposit)}));
+    std::vector<std::string> withdrawal = {"B", "0", "M001", "",    "202002", "",
+                                           "",  "",  "CNY",  "700", "0",      "0"};
+    // A sub-account's new name; the notification leaves its main account out.
+    std::vector<std::string> renamed = {"I", "1000023", "G03", "new name", "remark"};
+    ASSERT_TRUE(server.Push({Record(risk), Record(status), Record(status), Record(notice),
+                             Record(deposit), Record(withdrawal), Record(renamed)}));
 
     Event riskEvent;
     ASSERT_TRUE(events.TakeOne(BRIDGE_EV_RISK_RECORD, &riskEvent));
@@ -582,6 +600,19 @@ TEST_F(ScriptedSession, PushedRiskNoticeStatusAndTransfers) {
     EXPECT_DOUBLE_EQ(d.priorityCapital, 300000.0);
     EXPECT_DOUBLE_EQ(d.initialInvestment, 1200000.0);
     EventQueue::Release(depositEvent);
+    Event withdrawalEvent;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_WITHDRAWAL, &withdrawalEvent));
+    EXPECT_EQ(withdrawalEvent.As<TransferEvent>().account.kind, '1');
+    EXPECT_STREQ(withdrawalEvent.As<TransferEvent>().account.key, "M001");
+    EXPECT_DOUBLE_EQ(withdrawalEvent.As<TransferEvent>().amount, 700.0);
+    EventQueue::Release(withdrawalEvent);
+    Event renamedEvent;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_ACCOUNT_DATA, &renamedEvent));
+    EXPECT_EQ(renamedEvent.As<AccountEvent>().number, 1000023);
+    EXPECT_STREQ(renamedEvent.As<AccountEvent>().name, "new name");
+    EXPECT_STREQ(renamedEvent.As<AccountEvent>().groupId, "G03");
+    EXPECT_STREQ(renamedEvent.As<AccountEvent>().mainCode, "M001");
+    EventQueue::Release(renamedEvent);
     // The repeated status of the same exchange was not reported again.
     EXPECT_FALSE(events.Has(BRIDGE_EV_MARKET_STATUS));
 }
