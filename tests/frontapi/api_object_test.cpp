@@ -14,6 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+#ifdef _WIN32
+const char kSeparator = '\\';
+#else
+const char kSeparator = '/';
+#endif
+
 bool IsDirectory(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -31,14 +37,14 @@ TEST(ApiObject, CreatesTheFlowDirectoryChain) {
         CThostFtdcTraderApi::CreateFtdcTraderApi(flow.c_str()));
     ASSERT_NE(api, nullptr);
     EXPECT_TRUE(IsDirectory(root + "/a/b/c"));
-    EXPECT_EQ(std::string(api->FlowPathText()), flow + "/");
+    EXPECT_EQ(std::string(api->FlowPathText()), flow + kSeparator);
     api->Release();
 }
 
 TEST(ApiObject, EmptyFlowPathMeansTheCurrentDirectory) {
     auto* api = static_cast<frontapi::TraderApiImpl*>(CThostFtdcTraderApi::CreateFtdcTraderApi(""));
     ASSERT_NE(api, nullptr);
-    EXPECT_STREQ(api->FlowPathText(), "./");
+    EXPECT_EQ(std::string(api->FlowPathText()), std::string(".") + kSeparator);
     EXPECT_STREQ(api->GetTradingDay(), "");  // nothing before the first login
     api->Release();
 }

@@ -240,12 +240,15 @@ TEST(BufferPool, ChunkInSlotAndSpareQueue) {
     }
 }
 
+std::string reportedText;
+
 TEST(BufferPool, MissingInitialChunksAreReported) {
-    testing::internal::CaptureStderr();
+    reportedText.clear();
+    NoMemoryReporter previous = SetNoMemoryReporter([](const char* text) { reportedText += text; });
     EBufferPool pool(64, 4, 2, false, 1);
-    const std::string text = testing::internal::GetCapturedStderr();
+    SetNoMemoryReporter(previous);
     EXPECT_FALSE(pool.Ready());
-    EXPECT_EQ(text, "Not Enough Memory ( EBP 1 ).  ");
+    EXPECT_EQ(reportedText, "Not Enough Memory ( EBP 1 ).  ");
     // The chunk that could be had still serves.
     std::vector<void*> blocks;
     for (int i = 0; i < 4; ++i) {
@@ -310,7 +313,9 @@ TEST(BufferPoolConcurrency, ManyThreadsUnlimited) {
 TEST(BufferPoolConcurrency, ManyThreadsWithChunkLimit) {
     EBufferPool pool(64, 8, 3, false, 4);
     Hammer(pool, 8, 20000, 6);
-    EXPECT_EQ(pool.ChunkCount(), 4u);
+    // How many chunks the threads needed depends on how they were scheduled.
+    EXPECT_GE(pool.ChunkCount(), 3u);
+    EXPECT_LE(pool.ChunkCount(), 4u);
     // Once everything is back the whole pool is available again.
     std::vector<void*> blocks;
     void* block;
@@ -318,6 +323,7 @@ TEST(BufferPoolConcurrency, ManyThreadsWithChunkLimit) {
         blocks.push_back(block);
     }
     EXPECT_EQ(blocks.size(), 32u);
+    EXPECT_EQ(pool.ChunkCount(), 4u);
     for (void* b : blocks) {
         pool.Free(b);
     }

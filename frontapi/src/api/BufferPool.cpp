@@ -1,6 +1,7 @@
 #include "api/BufferPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <thread>
@@ -43,19 +44,30 @@ size_t RoundUp(size_t value, size_t unit) {
     return (value + unit - 1) / unit * unit;
 }
 
-void ReportNoMemory() {
-    static const char kText[] = "Not Enough Memory ( EBP 1 ).  ";
+constexpr char kNoMemoryText[] = "Not Enough Memory ( EBP 1 ).  ";
+
+void ShowNoMemory(const char* text) {
 #ifdef _WIN32
     // Windows: the user sees the failure and the process is asked to end.
-    MessageBoxA(nullptr, kText, "Fatal Error", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    MessageBoxA(nullptr, text, "Fatal Error", MB_OK | MB_ICONERROR | MB_TOPMOST);
     PostQuitMessage(0);
 #else
-    std::fputs(kText, stderr);
+    std::fputs(text, stderr);
     std::fflush(stderr);
 #endif
 }
 
+std::atomic<NoMemoryReporter> noMemoryReporter{ShowNoMemory};
+
+void ReportNoMemory() {
+    noMemoryReporter.load()(kNoMemoryText);
+}
+
 }  // namespace
+
+NoMemoryReporter SetNoMemoryReporter(NoMemoryReporter reporter) {
+    return noMemoryReporter.exchange(reporter ? reporter : ShowNoMemory);
+}
 
 size_t EBufferPool::PageSize() {
 #ifdef _WIN32

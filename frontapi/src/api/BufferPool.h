@@ -9,6 +9,12 @@
 
 namespace frontapi {
 
+// Reports a pool that cannot get its first chunks. The default shows the text
+// to the user (a message box on Windows, standard error elsewhere); tests put
+// their own in. Returns the previous reporter; null restores the default.
+using NoMemoryReporter = void (*)(const char* text);
+NoMemoryReporter SetNoMemoryReporter(NoMemoryReporter reporter);
+
 class EBufferPool {
   public:
     static constexpr size_t kBlockHeaderSize = 8;
