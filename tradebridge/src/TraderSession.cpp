@@ -160,6 +160,7 @@ int TraderSession::Issue(Pending pending, Send send) {
         return BRIDGE_ERR_NOT_CONNECTED;
     }
     const int requestId = NextRequestId();
+    pending.sentTick = TickCount();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.emplace(requestId, std::move(pending));
@@ -253,6 +254,27 @@ void TraderSession::FailAllPending(std::string_view text) {
     }
     for (const auto& entry : failed) {
         PostFailure(entry.second, text);
+    }
+}
+
+void TraderSession::FailExpiredPending(uint32_t now) {
+    std::vector<Pending> expired;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (now - it->second.sentTick < static_cast<uint32_t>(config_.queryTimeoutMs)) {
+                ++it;
+                continue;
+            }
+            if (it->second.quotePoll) {
+                --pollsOutstanding_;  // a lost answer must not stop the poller
+            }
+            expired.push_back(std::move(it->second));
+            it = pending_.erase(it);
+        }
+    }
+    for (const Pending& pending : expired) {
+        PostFailure(pending, texts::kQueryTimeoutText);
     }
 }
 
@@ -430,6 +452,7 @@ void TraderSession::Tick() {
         FailLogin(texts::kConnectTimeoutText);
         return;
     }
+    FailExpiredPending(now);
     if (loggedIn_ && now - lastPollTick_ >= static_cast<uint32_t>(config_.quotePollMs)) {
         lastPollTick_ = now;
         PollQuotes();

@@ -35,6 +35,7 @@ struct SessionConfig {
     std::string productInfo;  // client version text
     int quotePollMs = 500;
     int loginTimeoutMs = 30000;
+    int queryTimeoutMs = 60000;  // a query unanswered this long fails
 };
 
 class TraderSession : public CThostFtdcTraderSpi {
@@ -160,7 +161,8 @@ class TraderSession : public CThostFtdcTraderSpi {
         AccountRef account;
         int accountId = 0;
         bool quotePoll = false;  // the poller's own market-data request
-        char direction = 0;      // single position: the side asked for
+        uint32_t sentTick = 0;
+        char direction = 0;  // single position: the side asked for
         char hedge = 0;
         PositionMerger positions;
         std::string text;                                        // settlement pieces joined
@@ -188,6 +190,8 @@ class TraderSession : public CThostFtdcTraderSpi {
     bool HandleFailure(int requestId, CThostFtdcRspInfoField* info);
     void PostFailure(const Pending& pending, std::string_view text);
     void FailAllPending(std::string_view text);
+    // Fails the queries that waited longer than the query time-out.
+    void FailExpiredPending(uint32_t now);
     int SendResult(int result) const;
     void WriteRateFile(const Pending& pending);
     void SendLogin();

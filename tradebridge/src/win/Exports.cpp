@@ -116,6 +116,7 @@ int StartSession(HWND window, UINT message, int serverIndex, const char* account
     config.productInfo = std::string(SafeText(clientVersion));
     config.quotePollMs = SettingInt(settings, "QuotePollMs", 500, 100, 60000);
     config.loginTimeoutMs = SettingInt(settings, "LoginTimeoutSec", 30, 1, 600) * 1000;
+    config.queryTimeoutMs = SettingInt(settings, "QueryTimeoutSec", 60, 1, 3600) * 1000;
     bridge.quotes.SetMaxEntries(
         SettingInt(settings, "MaxSubscribable", 64, 1, BRIDGE_MAX_SUBSCRIBABLE));
 

@@ -197,6 +197,24 @@ TEST_F(ScriptedSession, DroppedConnectionIsReportedAndLoginRepeatedWithoutANewIn
     EXPECT_TRUE(session->Ready());
 }
 
+TEST_F(ScriptedSession, UnansweredQueryFailsAfterTheQueryTimeOut) {
+    tradebridge::SessionConfig config = Config();
+    config.queryTimeoutMs = 300;
+    Start(config);
+    Event investor;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_INVESTOR, &investor));
+    std::remove(investor.As<InvestorEvent>().tempPath);
+    EventQueue::Release(investor);
+    // The scripted server answers no trade query.
+    ASSERT_EQ(session->QueryTrade(1000023, "1000023"), 0);
+    std::vector<Event> trades = events.TakeStep(BRIDGE_EV_TRADE);
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0].channel, 1);
+    EXPECT_STREQ(trades[0].As<BridgeTextEvent>().text, tradebridge::texts::kQueryTimeoutText);
+    EventQueue::Release(trades);
+    EXPECT_TRUE(session->Ready());
+}
+
 TEST_F(ScriptedSession, StatementInPiecesIsJoinedIntoAShortTemporaryPath) {
     StartAndLogIn();
     server.On(6072, [](const Request& request) {
