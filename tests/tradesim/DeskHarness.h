@@ -142,8 +142,8 @@ class DeskHarness {
                               const std::string& version = "") {
         const int id = ++requestId_;
         std::vector<Answer> answers;
-        for (const std::string& record :
-             desk_->Handle(caller, RequestText(id, code, flag, fields, version).c_str())) {
+        for (const std::string& record : desk_->Handle(
+                 caller, RequestText(id, code, flag, fields, version).c_str(), &pushes_)) {
             answers.push_back(Split(record));
             EXPECT_EQ(answers.back().Field(3), std::to_string(id)) << record;
             EXPECT_EQ(answers.back().Field(2), std::to_string(code)) << record;
@@ -169,11 +169,14 @@ class DeskHarness {
     Answer Order(const OrderSpec& order) { return AskOne(6021, '0', OrderFields(order)); }
 
     int LastRequestId() const { return requestId_; }
+    // What the last request pushed after its answers.
+    const std::vector<tradesim::venue::Push>& LastPushes() const { return pushes_; }
 
   private:
     std::unique_ptr<tradesim::Desk> desk_;
     tradesim::Caller caller_;
     int requestId_ = 0;
+    std::vector<tradesim::venue::Push> pushes_;
 };
 
 // Checks that answers form one list: P (or p) records closed by one A (or a).

@@ -137,14 +137,16 @@ TEST_F(DeskOrder, OpenOrdersFreezeFunds) {
     Answer before = h.AskOne(6012, '0', {"1000004", ""});
     ASSERT_TRUE(h.Order(Spec("1000004", "rb2510", '0', '0', 10, 3000)).Ok());
     Answer after = h.AskOne(6012, '0', {"1000004", ""});
-    // 10 × 10 × 3000 × 9% margin and 10 × 10 × 3000 × 0.0001 commission.
-    EXPECT_EQ(after.Field(11), "27000.00");
+    // Margin at the settlement price (margin_price_type 1): 10 × 10 × 3050 × 9%;
+    // commission at the order price: 10 × 10 × 3000 × 0.0001.
+    EXPECT_EQ(after.Field(11), "27450.00");
     EXPECT_EQ(after.Field(12), "30.00");
-    EXPECT_DOUBLE_EQ(before.Number(9) - after.Number(9), 27030.0);
+    EXPECT_DOUBLE_EQ(before.Number(9) - after.Number(9), 27480.0);
 }
 
 TEST_F(DeskOrder, CancelRefusals) {
-    Answer placed = h.Order(Spec("1000004", "rb2510", '0', '0', 1, 3050));
+    // Below the book: it queues.
+    Answer placed = h.Order(Spec("1000004", "rb2510", '0', '0', 1, 3000));
     ASSERT_TRUE(placed.Ok());
     const std::string sysId = placed.Field(6);
     auto action = [&](const std::string& sys, const std::string& ref, const char* flag) {
@@ -164,13 +166,22 @@ TEST_F(DeskOrder, CancelRefusals) {
     EXPECT_EQ(byRef.Field(16), sysId);
     Answer twice = action(sysId, "", "0");
     EXPECT_EQ(twice.ErrorUtf8(), "报单已全部成交或已撤销，不能撤单");
-    // An order that traded in full cannot be cancelled either.
+    // An order that traded in full cannot be cancelled either: the request is
+    // taken and the refusal follows as a failed-cancel notice to the caller.
     std::vector<Answer> filled = Orders("1000001");
     ASSERT_FALSE(filled.empty());
     Answer done = h.AskOne(6022, '0',
                            {"1000001", "", "", "0", "", "0", "0", "", "", filled[0].Field(18), "0",
                             "0.000", "", "0", "1", "", ""});
-    EXPECT_EQ(done.ErrorUtf8(), "报单已全部成交或已撤销，不能撤单");
+    EXPECT_TRUE(done.Ok()) << done.raw;
+    ASSERT_EQ(h.LastPushes().size(), 1u);
+    EXPECT_EQ(h.LastPushes()[0].audience, tradesim::venue::Push::kSession);
+    const Answer notice = desktest::Split(h.LastPushes()[0].record);
+    EXPECT_EQ(notice.Field(1), "F");
+    EXPECT_EQ(notice.Field(4), filled[0].Field(18));
+    EXPECT_EQ(notice.Field(10), std::to_string(h.LastRequestId()));
+    EXPECT_EQ(notice.Field(17), "12");
+    EXPECT_EQ(tradesim::Utf8(notice.Field(18)), "委托已全部成交，不可撤单");
 }
 
 TEST_F(DeskOrder, PositionCorrectionIsCheckedLikeAnOrder) {

@@ -170,7 +170,7 @@ TEST_F(DeskQuery, PositionsOpenedTodayComeWithOrderAndTrade) {
     EXPECT_EQ(mainTrades.size(), 4u);  // 1000001, 1000003, 1000023 (two)
 }
 
-TEST_F(DeskQuery, StaticQuotesAroundThePreSettlementPrice) {
+TEST_F(DeskQuery, QuotesStartAtThePreSettlementPrice) {
     std::vector<Answer> all = h.Ask(6017, '1', {"8001", "", "", ""});
     ExpectList(all, true);
     EXPECT_EQ(all.size(), 17u);
@@ -182,9 +182,13 @@ TEST_F(DeskQuery, StaticQuotesAroundThePreSettlementPrice) {
     EXPECT_EQ(q.Field(9), "78500.000");
     EXPECT_EQ(q.Field(21), "83990.000");
     EXPECT_EQ(q.Field(22), "73010.000");
-    EXPECT_EQ(q.Field(28), "78490.000");  // bid 1
-    EXPECT_EQ(q.Field(30), "78510.000");  // ask 1
-    EXPECT_EQ(q.Field(44), "78450.000");  // bid 5
+    // The last price is the best bid or the best ask, one tick apart, levels a tick apart.
+    const double bid = q.Number(28);
+    const double ask = q.Number(30);
+    EXPECT_DOUBLE_EQ(ask - bid, 10);
+    EXPECT_TRUE(bid == 78500 || ask == 78500);
+    EXPECT_DOUBLE_EQ(q.Number(44), bid - 40);  // bid 5
+    EXPECT_DOUBLE_EQ(q.Number(46), ask + 40);  // ask 5
     EXPECT_EQ(q.fields.size(), 47u);
     std::vector<Answer> unknown = h.Ask(6017, '1', {"8001", "", "", "xx9999"});
     ASSERT_EQ(unknown.size(), 1u);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "Gbk.h"
 #include "TsvTable.h"
+#include "venue/SessionSchedule.h"
 
 namespace tradesim {
 
@@ -53,7 +55,8 @@ class Loader {
 
     bool Run() {
         return Settings() && Groups() && Administrators() && MainAccounts() && SubAccounts() &&
-               Exchanges() && Instruments() && Combinations() && Positions() && Template();
+               Exchanges() && Instruments() && Combinations() && Positions() && Sessions() &&
+               Template();
     }
 
   private:
@@ -79,6 +82,16 @@ class Loader {
                 s.tradingDay = value;
             } else if (key == "company") {
                 s.company = value;
+            } else if (key == "risk_levels") {
+                for (const std::string& part : SplitCommas(value)) {
+                    char* end = nullptr;
+                    const double level = std::strtod(part.c_str(), &end);
+                    if (*end != '\0' || !(level > 0)) {
+                        r.Fail("risk_levels must be positive ratios, comma-separated");
+                        break;
+                    }
+                    s.riskLevels.push_back(level);
+                }
             } else if (key == "margin_price_type" || key == "algorithm" ||
                        key == "avail_include_close_profit") {
                 if (value.size() != 1) {
@@ -406,6 +419,36 @@ class Loader {
                 return false;
             }
             data_->positions.push_back(p);
+        }
+        return true;
+    }
+
+    // Optional: without the file the exchanges keep their status all day.
+    bool Sessions() {
+        if (!std::ifstream(directory_ + "/sessions.tsv")) {
+            return true;
+        }
+        std::vector<TsvRow> rows;
+        if (!Read("sessions.tsv", {"exchange", "time", "status"}, &rows)) {
+            return false;
+        }
+        for (const TsvRow& row : rows) {
+            RowReader r(row, error_);
+            SessionTime t;
+            t.exchange = r.Text("exchange");
+            const std::string time = r.Text("time");
+            t.status = static_cast<char>(
+                '1' + r.Choice("status", {"auction", "continuous", "break", "closed"}));
+            if (r.ok() && data_->FindExchange(t.exchange) == nullptr) {
+                r.Fail("unknown exchange " + t.exchange);
+            }
+            if (r.ok() && !venue::NormalizeTime(time, &t.time)) {
+                r.Fail("time must be hh:mm or hh:mm:ss");
+            }
+            if (!r.ok()) {
+                return false;
+            }
+            data_->sessions.push_back(t);
         }
         return true;
     }

@@ -103,6 +103,15 @@ struct DeskSettings {
     char marginPriceType = '1';
     char algorithm = '1';
     char availIncludeCloseProfit = '0';
+    // Risk degrees (margin / equity) whose crossing pushes a risk record.
+    std::vector<double> riskLevels;
+};
+
+// At time, the instruments of an exchange change status.
+struct SessionTime {
+    std::string exchange;
+    std::string time;   // hh:mm:ss
+    char status = '2';  // '1' auction, '2' continuous, '3' break, '4' closed
 };
 
 struct DemoData {
@@ -114,6 +123,7 @@ struct DemoData {
     std::vector<Exchange> exchanges;
     std::vector<Instrument> instruments;  // futures first, then combinations
     std::vector<StartPosition> positions;
+    std::vector<SessionTime> sessions;
     std::string settlementTemplate;  // GBK, lines ending in CR LF
 
     Administrator* FindAdministrator(const std::string& id);

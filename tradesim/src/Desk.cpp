@@ -43,12 +43,19 @@ std::string Desk::TradingDay() {
     return state_.tradingDay;
 }
 
-std::vector<std::string> Desk::Handle(Caller& caller, const char* record) {
+std::vector<std::string> Desk::Handle(Caller& caller, const char* record,
+                                      std::vector<venue::Push>* pushes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return HandleLocked(caller, record);
+    std::vector<std::string> records = HandleLocked(caller, record);
+    if (pushes != nullptr) {
+        *pushes = std::move(state_.outbox);
+    }
+    state_.outbox.clear();
+    return records;
 }
 
 std::vector<std::string> Desk::HandleLocked(Caller& caller, const char* record) {
+    state_.outbox.clear();
     Request request;
     if (!ParseRequest(record, &request)) {
         return {};  // not a request: nothing to answer
@@ -70,14 +77,18 @@ std::vector<std::string> Desk::HandleLocked(Caller& caller, const char* record) 
 
 void Desk::OnRequest(Session& session, const char* record, size_t) {
     std::vector<std::string> records;
+    std::vector<venue::Push> pushes;
     std::string admin;
     std::vector<std::string> visible;
     bool changed = false;
+    std::unique_lock<std::mutex> delivery;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         Caller& caller = callers_[&session];
         const std::string before = caller.admin;
         records = HandleLocked(caller, record);
+        pushes.swap(state_.outbox);
+        delivery = std::unique_lock<std::mutex>(deliveryMutex_);
         if (caller.admin != before) {
             changed = true;
             admin = caller.admin;
@@ -98,6 +109,7 @@ void Desk::OnRequest(Session& session, const char* record, size_t) {
     if (!records.empty()) {
         session.SendRecords(records);
     }
+    Deliver(pushes, &session);
 }
 
 void Desk::OnSessionClosed(Session& session) {

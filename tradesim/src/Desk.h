@@ -23,16 +23,31 @@ class Desk : public RequestHandler {
     void OnSessionClosed(Session& session) override;
 
     // The answer records for one request record of a caller; nothing for a
-    // record that is no request. Tests drive the desk through this.
-    std::vector<std::string> Handle(Caller& caller, const char* record);
+    // record that is no request. Tests drive the desk through this; what the
+    // request pushes (order and trade notices) goes to *pushes when given.
+    std::vector<std::string> Handle(Caller& caller, const char* record,
+                                    std::vector<venue::Push>* pushes = nullptr);
+
+    // The venue's clock reached time (hh:mm:ss): quotes move, queued orders
+    // that the book crosses trade, risk levels and session times are checked,
+    // and what that pushes is sent. The server's timer calls it.
+    void Tick(const std::string& time);
+    // One line of the administration interface (see ControlCommand.h); the
+    // reply is "ok ..." or "error ...". Texts are UTF-8.
+    std::string Control(const std::string& line);
 
     SessionRegistry& Sessions() { return registry_; }
     std::string TradingDay();
 
   private:
     std::vector<std::string> HandleLocked(Caller& caller, const char* record);
+    // Sends pushes to the sessions they concern (one-session pushes to requester).
+    void Deliver(const std::vector<venue::Push>& pushes, Session* requester);
 
     std::mutex mutex_;
+    // Taken before mutex_ is let go and held while sending, so that answers and
+    // pushes leave in the order the venue made them.
+    std::mutex deliveryMutex_;
     DeskState state_;
     std::map<const Session*, Caller> callers_;
     SessionRegistry registry_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AccountMath.h"
 #include "Clock.h"
+#include "venue/DeskLink.h"
 
 namespace tradesim {
 
@@ -14,75 +14,13 @@ DeskState::DeskState(DemoData demo, DeskOptions deskOptions)
     for (SubAccount& sub : data.subAccounts) {
         accounts[sub.number].info = &sub;
     }
-    OpenStartPositions();
+    // The venue opens the starting positions (today's with their orders and trades).
+    venue = std::make_unique<venue::Venue>(MakeVenueSetup(data, tradingDay, options.quoteSeed));
+    MirrorVenue();
 }
 
-void DeskState::OpenStartPositions() {
-    for (const StartPosition& p : data.positions) {
-        AccountState& account = accounts[p.account];
-        const Instrument* instrument = data.FindInstrument(p.instrument);
-        if (account.info == nullptr || instrument == nullptr) {
-            continue;  // the loader has checked both
-        }
-        PositionDetail d;
-        d.instrument = p.instrument;
-        d.direction = p.direction;
-        d.hedge = p.hedge;
-        d.volume = p.volume;
-        d.openPrice = p.openPrice;
-        d.openDate = p.openDate.empty() ? tradingDay : p.openDate;
-        d.tradeId = p.tradeId;
-        d.combination = p.combination;
-        d.combTradeId = p.combTradeId;
-        if (const Instrument* c = data.FindInstrument(p.combination)) {
-            d.legId = c->leg1 == p.instrument ? 0 : 1;
-        }
-        account.details.push_back(d);
-        if (d.openDate != tradingDay) {
-            continue;
-        }
-        // A position opened today comes with the order and the trade that opened it.
-        OrderEntry o;
-        o.account = p.account;
-        o.orderSysId = NewOrderSysId();
-        o.brokerOrderSeq = NewBrokerOrderSeq();
-        o.exchange = instrument->exchange;
-        o.instrument = p.instrument;
-        o.status = '3';
-        o.direction = p.direction;
-        o.offset = '0';
-        o.hedge = p.hedge;
-        o.volume = p.volume;
-        o.volumeTraded = p.volume;
-        o.limitPrice = p.openPrice;
-        o.insertDate = tradingDay;
-        char time[16];
-        std::snprintf(time, sizeof time, "09:%02d:%02d", 1 + o.brokerOrderSeq / 60 % 59,
-                      o.brokerOrderSeq % 60);
-        o.insertTime = time;
-        o.orderRef = std::to_string(o.brokerOrderSeq);
-        o.userId = p.account;
-        o.frontId = options.frontId;
-        account.orders.push_back(o);
-
-        TradeEntry t;
-        t.account = p.account;
-        t.tradeId = p.tradeId;
-        t.orderSysId = o.orderSysId;
-        t.brokerOrderSeq = o.brokerOrderSeq;
-        t.exchange = o.exchange;
-        t.instrument = o.instrument;
-        t.direction = o.direction;
-        t.offset = '0';
-        t.hedge = o.hedge;
-        t.volume = o.volume;
-        t.price = o.limitPrice;
-        t.tradeDate = tradingDay;
-        t.tradeTime = o.insertTime;
-        t.orderRef = o.orderRef;
-        t.commission = t.volume * CommissionPerLot(data, *instrument, '0', t.price);
-        account.trades.push_back(t);
-    }
+void DeskState::MirrorVenue() {
+    tradesim::MirrorVenue(*venue, tradingDay, &accounts);
 }
 
 Administrator* DeskState::AdminOf(const Caller& caller) {
@@ -172,18 +110,6 @@ Target DeskState::Resolve(const Caller& caller, char flag, const std::string& id
     target.sub = &it->second;
     target.accounts.push_back(&it->second);
     return target;
-}
-
-std::string DeskState::NewOrderSysId() {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%08d", nextOrderSysId_++);
-    return buffer;
-}
-
-std::string DeskState::NewTradeId() {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%08d", nextTradeId_++);
-    return buffer;
 }
 
 }  // namespace tradesim

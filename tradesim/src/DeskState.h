@@ -2,13 +2,16 @@
 // Everything a request may read or change: the demo data (passwords change in
 // place), the live sub-accounts and the desk's counters. Guarded by the desk's
 // lock; the answer builders run under it.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AccountState.h"
 #include "DemoData.h"
 #include "DeskErrors.h"
+#include "venue/Venue.h"
 
 namespace tradesim {
 
@@ -17,6 +20,7 @@ struct DeskOptions {
     // GBK; when set, every login is refused with this text (to test a client's
     // move to its next front).
     std::string refuseLogins;
+    uint32_t quoteSeed = 1;  // seed of the quotes' random walk
 };
 
 // The per-session state of a client.
@@ -61,22 +65,21 @@ class DeskState {
     // visible main account or the caller's own administrator id.
     Target Resolve(const Caller& caller, char flag, const std::string& id);
 
-    std::string NewOrderSysId();
-    int NewBrokerOrderSeq() { return nextBrokerOrderSeq_++; }
-    std::string NewTradeId();
     int NewSessionId() { return nextSessionId_++; }
+    // Copies the venue's positions, orders and trades into `accounts`; after
+    // every change of the venue.
+    void MirrorVenue();
 
     DemoData data;
     DeskOptions options;
     std::string tradingDay;
-    std::map<std::string, AccountState> accounts;  // by sub-account number
+    std::map<std::string, AccountState> accounts;  // by sub-account number, as the venue has them
+    // Quotes, matching, positions and funds.
+    std::unique_ptr<venue::Venue> venue;
+    // What the current request pushes after its answer.
+    std::vector<venue::Push> outbox;
 
   private:
-    void OpenStartPositions();
-
-    int nextOrderSysId_ = 1;
-    int nextBrokerOrderSeq_ = 1;
-    int nextTradeId_ = 1;
     int nextSessionId_ = 1;
 };
 

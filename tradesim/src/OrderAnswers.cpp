@@ -1,11 +1,13 @@
 // Order insertion (6021), order action (6022), position correction (4053) and
-// the maximum order volume (6044). Orders are checked and booked as pending;
-// matching comes later.
+// the maximum order volume (6044). Orders are checked here and handed to the
+// venue, which matches them; what it pushes follows the answer.
 #include <cmath>
 
 #include "AccountMath.h"
 #include "Clock.h"
 #include "DeskAnswers.h"
+#include "venue/DeskLink.h"
+#include "venue/VenueCodes.h"
 
 namespace tradesim {
 
@@ -102,37 +104,16 @@ const DeskError* CheckOrder(DeskState& state, const Target& target, const Reques
     return nullptr;
 }
 
-OrderEntry BookOrder(DeskState& state, const Caller& caller, const Request& r,
-                     const Instrument& instrument) {
-    OrderEntry o;
-    o.account = r.Text(7);
-    o.orderSysId = state.NewOrderSysId();
-    o.brokerOrderSeq = state.NewBrokerOrderSeq();
-    o.exchange = instrument.exchange;
-    o.instrument = instrument.code;
-    o.status = '1';
-    o.direction = r.Char(13);
-    o.offset = r.Char(14);
-    o.hedge = r.Char(15);
-    o.volume = r.Int(16);
-    o.priceType = r.Char(17) == '1' ? '1' : '2';
-    o.limitPrice = r.Double(18);
-    o.requestId = r.Int(19);
-    o.forceCloseReason = r.Char(20) != '\0' ? r.Char(20) : '0';
-    o.timeCondition = r.Char(24) != '\0' ? r.Char(24) : '3';
-    o.gtdDate = r.Text(25);
-    o.volumeCondition = r.Char(26) != '\0' ? r.Char(26) : '1';
-    o.minVolume = r.Int(27);
-    o.contingentCondition = r.Char(28) != '\0' ? r.Char(28) : '1';
-    o.stopPrice = r.Double(29);
-    o.isSwapOrder = r.Int(30);
-    o.orderRef = r.Text(10);
-    o.userId = r.Text(9).empty() ? o.account : r.Text(9);
-    o.insertDate = state.tradingDay;
-    o.insertTime = CurrentTime();
-    o.frontId = state.options.frontId;
-    o.sessionId = caller.sessionId;
-    return o;
+// Takes what the venue did: its refusal fails the answer, its pushes follow it.
+bool TakeOutcome(DeskState& state, const venue::Outcome& outcome, AnswerSet& answer,
+                 const FieldList& rest) {
+    state.MirrorVenue();
+    if (!outcome.Accepted()) {
+        answer.Fail(outcome.errorId, outcome.errorText, rest);
+        return false;
+    }
+    state.outbox.insert(state.outbox.end(), outcome.pushes.begin(), outcome.pushes.end());
+    return true;
 }
 
 }  // namespace
@@ -145,12 +126,14 @@ Records AnswerOrderInsert(DeskState& state, Caller& caller, const Request& reque
         Fail(answer, *refusal, FieldList().Empty().Tail(OrderEcho(request).str()));
         return answer.Records();
     }
-    OrderEntry order = BookOrder(state, caller, request, *instrument);
-    answer.Add(FieldList()
-                   .Text(order.orderSysId)
-                   .Int(order.brokerOrderSeq)
-                   .Tail(OrderEcho(request).str()));
-    target.sub->orders.push_back(std::move(order));
+    const venue::Outcome outcome =
+        state.venue->Insert(OrderTicketFor(request, caller, state.options.frontId), CurrentTime());
+    if (TakeOutcome(state, outcome, answer, FieldList().Empty().Tail(OrderEcho(request).str()))) {
+        answer.Add(FieldList()
+                       .Text(outcome.orderSysId)
+                       .Int(outcome.orderSequence)
+                       .Tail(OrderEcho(request).str()));
+    }
     return answer.Records();
 }
 
@@ -179,9 +162,11 @@ Records AnswerOrderAction(DeskState& state, Caller& caller, const Request& reque
                 break;
             }
         }
+        // An order that traded in full is refused by the venue's notice, as
+        // when the trade overtakes the cancel.
         if (order == nullptr) {
             refusal = &errors::kOrderNotFound;
-        } else if (!order->Pending()) {
+        } else if (!order->Pending() && order->status != venue::kStatusTraded) {
             refusal = &errors::kOrderFinished;
         }
     }
@@ -205,15 +190,17 @@ Records AnswerOrderAction(DeskState& state, Caller& caller, const Request& reque
         Fail(answer, *refusal, echo);
         return answer.Records();
     }
-    order->status = '5';
-    order->cancelTime = CurrentTime();
-    answer.Add(echo);
+    const venue::Outcome outcome =
+        state.venue->Cancel(CancelTicketFor(request, *order), caller.sessionId, CurrentTime());
+    if (TakeOutcome(state, outcome, answer, echo)) {
+        answer.Add(echo);
+    }
     return answer.Records();
 }
 
 // A correction by a virtual trade: checked like an order (the price need only
-// be positive: the trade may be booked at an earlier day's price). It books
-// nothing yet.
+// be positive: the trade may be booked at an earlier day's price), then booked
+// by the venue, which pushes the trade.
 Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& request) {
     AnswerSet answer(request, request.Text(7), false);
     Target target = state.Resolve(caller, '0', request.Text(7));
@@ -246,13 +233,15 @@ Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& reques
         Fail(answer, *refusal, FieldList().Empty().Tail(echo.str()));
         return answer.Records();
     }
-    answer.Add(FieldList().Empty(2).Tail(echo.str()));
+    const venue::Outcome outcome = state.venue->Patch(PatchTicketFor(request), CurrentTime());
+    if (TakeOutcome(state, outcome, answer, FieldList().Empty().Tail(echo.str()))) {
+        answer.Add(FieldList().Empty(2).Tail(echo.str()));
+    }
     return answer.Records();
 }
 
-// Opening: what the available funds pay for at the given price (the
-// pre-settlement price when none), at most one order's largest volume.
-// Closing: the closable volume.
+// Opening: what the available funds pay for at the price the book offers, at
+// most one order's largest volume. Closing: the closable volume.
 Records AnswerMaxVolume(DeskState& state, Caller& caller, const Request& request) {
     AnswerSet answer(request, request.Text(7), false);
     Target target = state.Resolve(caller, '0', request.Text(7));
@@ -278,22 +267,8 @@ Records AnswerMaxVolume(DeskState& state, Caller& caller, const Request& request
         Fail(answer, *refusal, FieldList().Empty().Tail(echo.str()));
         return answer.Records();
     }
-    int maxVolume = 0;
-    if (offset == '0') {
-        const double price = request.Double(12) > 0 ? request.Double(12) : LastPrice(*instrument);
-        const double perLot = OpenCost(state.data, *instrument, direction, price, 1);
-        const Funds funds = ComputeFunds(state.data, {target.sub}, state.tradingDay);
-        maxVolume = instrument->maxLimitVolume;
-        if (perLot > 0) {
-            const double affordable = std::floor(funds.available / perLot);
-            maxVolume = affordable < 0           ? 0
-                        : affordable < maxVolume ? static_cast<int>(affordable)
-                                                 : maxVolume;
-        }
-    } else {
-        maxVolume =
-            ClosableVolume(*target.sub, *instrument, direction, hedge, offset, state.tradingDay);
-    }
+    const int maxVolume =
+        state.venue->MaxVolume(request.Text(7), instrument->code, direction, offset, hedge);
     answer.Add(FieldList().Int(maxVolume).Empty(2).Tail(echo.str()));
     return answer.Records();
 }

@@ -1,26 +1,11 @@
 // Funds (6012), quotes (6017), contracts (6018), trading parameters (6026)
 // and exchanges (6038).
-#include <algorithm>
-
-#include "AccountMath.h"
-#include "Clock.h"
 #include "DeskAnswers.h"
+#include "venue/DeskLink.h"
 
 namespace tradesim {
 
 namespace {
-
-constexpr int kQuoteLevels = 5;
-
-std::vector<const AccountState*> ReadOnly(const std::vector<AccountState*>& accounts) {
-    return std::vector<const AccountState*>(accounts.begin(), accounts.end());
-}
-
-// A fixed open interest per instrument, so that quotes look alive but stay the same.
-int OpenInterest(const DemoData& data, const Instrument& instrument) {
-    const auto index = &instrument - data.instruments.data();
-    return 20000 + static_cast<int>(index) * 1370;
-}
 
 void AddRates(FieldList& fields, const MarginRate& rate) {
     // Columns by hedge flag '1', '2', '3'; the desk charges all three alike.
@@ -34,79 +19,22 @@ void AddRates(FieldList& fields, const MarginRate& rate) {
 
 }  // namespace
 
+// Funds and quotes come from the venue: marked to its live prices.
 Records AnswerFunds(DeskState& state, Caller& caller, const Request& request) {
     const std::string& id = request.Text(7);
-    AnswerSet answer(request, id, request.flag == '1');
     Target target = state.Resolve(caller, request.flag, id);
     if (!target.HoldsAccounts()) {
+        AnswerSet answer(request, id, request.flag == '1');
         Fail(answer, target.Refusal());
         return answer.Records();
     }
-    const Funds f = ComputeFunds(state.data, ReadOnly(target.accounts), state.tradingDay);
-    answer.Add(FieldList()
-                   .Text(state.tradingDay)
-                   .Money(f.balance)
-                   .Money(f.preBalance)
-                   .Money(f.available)
-                   .Money(f.margin)
-                   .Money(f.frozenMargin)
-                   .Money(f.frozenCommission)
-                   .Money(0)
-                   .Money(0)
-                   .Money(f.commission)
-                   .Money(f.positionProfit)
-                   .Money(f.closeProfit)
-                   .Money(f.deposit)
-                   .Money(f.withdraw)
-                   .Money(0)
-                   .Money(0)
-                   .Money(0));
-    return answer.Records();
+    return state.venue->FundsAnswer(
+        AnswerHeadFor(request, id, target.kind == Target::Kind::kMainAccount));
 }
 
-// Quotes are static: the pre-settlement price with five levels a tick apart
-// on either side, kept inside the price limits.
 Records AnswerQuotes(DeskState& state, Caller& caller, const Request& request) {
-    const std::string& code = request.Text(10);
-    AnswerSet answer(request, caller.admin, request.flag == '1');
-    const std::string time = CurrentTime();
-    for (const Instrument& i : state.data.instruments) {
-        if (!code.empty() && i.code != code) {
-            continue;
-        }
-        const double last = LastPrice(i);
-        const int interest = OpenInterest(state.data, i);
-        FieldList fields;
-        fields.Text(state.tradingDay)
-            .Text(i.exchange)
-            .Text(i.code)
-            .Price(last)
-            .Price(i.preSettlement)
-            .Price(i.preSettlement)
-            .Int(interest)
-            .Price(last)
-            .Price(last)
-            .Price(last)
-            .Int(0)
-            .Money(0)
-            .Int(interest)
-            .Price(0)
-            .Price(0)
-            .Price(i.upperLimit)
-            .Price(i.lowerLimit)
-            .Int(0)
-            .Int(0)
-            .Price(0)
-            .Text(time)
-            .Int(0);
-        for (int level = 1; level <= kQuoteLevels; ++level) {
-            const double bid = std::max(last - level * i.tick, i.lowerLimit);
-            const double ask = std::min(last + level * i.tick, i.upperLimit);
-            fields.Price(bid).Int(level * 10).Price(ask).Int(level * 12);
-        }
-        answer.Add(fields);
-    }
-    return answer.Records();
+    return state.venue->QuoteAnswer(AnswerHeadFor(request, caller.admin, request.flag == '1'),
+                                    request.Text(10));
 }
 
 Records AnswerContracts(DeskState& state, Caller& caller, const Request& request) {

@@ -44,6 +44,22 @@ void SessionRegistry::ForAccount(const std::string& account,
     }
 }
 
+void SessionRegistry::ForEach(const std::function<void(Session&, const std::string&)>& fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Entry& e : entries_) {
+        fn(*e.session, e.admin);
+    }
+}
+
+void SessionRegistry::Refresh(
+    const std::function<std::vector<std::string>(const std::string&)>& visible) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Entry& e : entries_) {
+        const std::vector<std::string> accounts = visible(e.admin);
+        e.accounts = std::set<std::string>(accounts.begin(), accounts.end());
+    }
+}
+
 size_t SessionRegistry::Count() {
     std::lock_guard<std::mutex> lock(mutex_);
     return entries_.size();

@@ -23,6 +23,10 @@ class SessionRegistry {
     // Calls fn for every session of the administrator / that may hear about the account.
     void ForAdministrator(const std::string& admin, const std::function<void(Session&)>& fn);
     void ForAccount(const std::string& account, const std::function<void(Session&)>& fn);
+    // Calls fn for every logged-in session with its administrator.
+    void ForEach(const std::function<void(Session&, const std::string& admin)>& fn);
+    // Recomputes what every session may hear about (after a sub-account moved).
+    void Refresh(const std::function<std::vector<std::string>(const std::string& admin)>& visible);
     size_t Count();
 
   private:

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DeskAnswers.h"
 #include "Gbk.h"
+#include "venue/DeskLink.h"
 
 namespace tradesim {
 
@@ -89,7 +90,11 @@ std::string SettlementStatement(const DeskState& state, const Target& target,
     const std::vector<const AccountState*> accounts(target.accounts.begin(), target.accounts.end());
     const bool startOfDay =
         date.size() == 8 ? date < state.tradingDay : date < state.tradingDay.substr(0, 6);
-    Funds f = ComputeFunds(state.data, accounts, state.tradingDay);
+    // The live day's money as the venue marks it.
+    const std::string code = target.kind == Target::Kind::kMainAccount ? target.main->code
+                             : target.sub != nullptr                   ? target.sub->info->number
+                                                                       : std::string();
+    Funds f = VenueFunds(*state.venue, code);
     if (startOfDay) {
         // Before the trading day: the equity the day started with and the
         // positions carried into it.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "venue/VenueCodes.h"
 
@@ -541,55 +540,62 @@ Funds Ledger::FundsOf(const std::string& account) const {
 }
 
 std::vector<PositionRow> Ledger::SubPositions(const Account& account) const {
-    // Key: instrument, side, hedge, today (only where the exchange keeps it apart).
-    std::map<std::tuple<std::string, char, char, bool>, PositionRow> rows;
-    std::map<std::tuple<std::string, char, char, bool>, std::pair<double, double>> weights;
+    // One row per instrument, side and hedge (and today or not, where the
+    // exchange keeps them apart), in the order the details first name them.
+    struct Sums {
+        PositionRow row;
+        bool today = false;
+        double openAmount = 0;      // Σ open price × volume
+        double positionAmount = 0;  // Σ (today's open price or the settlement price) × volume
+    };
+    std::vector<Sums> rows;
     for (const Detail& raw : account.details) {
-        if (raw.volume <= 0) {
-            continue;
-        }
         const Contract* contract = contracts_.Find(raw.instrument);
-        if (contract == nullptr) {
+        if (raw.volume <= 0 || contract == nullptr) {
             continue;
         }
         const Detail detail = Marked(account, raw);
         const bool today = IsToday(detail);
         const bool split = contract->DistinguishesCloseToday();
-        const auto key =
-            std::make_tuple(detail.instrument, detail.direction, detail.hedge, split && today);
-        PositionRow& row = rows[key];
-        if (row.volume == 0) {
+        auto same = std::find_if(rows.begin(), rows.end(), [&](const Sums& sums) {
+            return sums.row.instrument == detail.instrument && sums.row.side == detail.direction &&
+                   sums.row.hedge == detail.hedge && sums.today == (split && today);
+        });
+        if (same == rows.end()) {
+            Sums sums;
+            sums.today = split && today;
+            PositionRow& row = sums.row;
             row.exchange = contract->exchange;
             row.instrument = contract->code;
             row.side = detail.direction;
             row.hedge = detail.hedge;
-            row.date = split ? (today ? kTodayPosition : kHistoryPosition) : kTodayPosition;
+            // Only a split exchange has a today's row; other rows are whole.
+            row.date = sums.today ? kTodayPosition : kHistoryPosition;
             row.preSettlement = contract->preSettlement;
             row.multiplier = contract->multiplier;
             const MarginRates& rates = contract->accountMargin;
             row.rateByMoney = detail.direction == kBuy ? rates.longByMoney : rates.shortByMoney;
             row.rateByVolume = detail.direction == kBuy ? rates.longByVolume : rates.shortByVolume;
+            rows.push_back(sums);
+            same = rows.end() - 1;
         }
-        if (!split && !today) {
-            row.date = kHistoryPosition;
-        }
+        PositionRow& row = same->row;
         row.volume += detail.volume;
         row.todayVolume += today ? detail.volume : 0;
         row.margin = Cents(row.margin + detail.margin);
         row.positionProfit = Cents(row.positionProfit + detail.positionProfitByDate);
-        auto& weight = weights[key];
-        weight.first += detail.openPrice * detail.volume;
-        weight.second += (today ? detail.openPrice : contract->preSettlement) * detail.volume;
+        same->openAmount += detail.openPrice * detail.volume;
+        same->positionAmount +=
+            (today ? detail.openPrice : contract->preSettlement) * detail.volume;
     }
     std::vector<PositionRow> out;
-    for (auto& entry : rows) {
-        PositionRow& row = entry.second;
-        const auto& weight = weights[entry.first];
-        row.openAverage = weight.first / row.volume;
-        row.positionAverage = weight.second / row.volume;
+    for (Sums& sums : rows) {
+        PositionRow& row = sums.row;
+        row.openAverage = sums.openAmount / row.volume;
+        row.positionAverage = sums.positionAmount / row.volume;
         const Contract* contract = contracts_.Find(row.instrument);
-        row.frozen = FrozenClose(account, row.instrument, row.side, row.hedge, *contract,
-                                 std::get<3>(entry.first));
+        row.frozen =
+            FrozenClose(account, row.instrument, row.side, row.hedge, *contract, sums.today);
         out.push_back(row);
     }
     return out;
@@ -622,15 +628,8 @@ std::vector<PositionRow> Ledger::Positions(const std::string& account) const {
             same->frozen += row.frozen;
             same->margin = Cents(same->margin + row.margin);
             same->positionProfit = Cents(same->positionProfit + row.positionProfit);
-            if (row.date == kHistoryPosition) {
-                same->date = kHistoryPosition;
-            }
         }
     }
-    std::sort(merged.begin(), merged.end(), [](const PositionRow& a, const PositionRow& b) {
-        return std::tie(a.instrument, a.side, a.hedge, a.date) <
-               std::tie(b.instrument, b.side, b.hedge, b.date);
-    });
     return merged;
 }
 

@@ -37,13 +37,14 @@ struct Detail {
 };
 
 // One row of the position answer: an instrument, side and hedge, split into
-// today's and earlier positions where the exchange keeps them apart.
+// today's and earlier positions where the exchange keeps them apart. Rows come
+// in the order their details were booked.
 struct PositionRow {
     std::string exchange;
     std::string instrument;
     char side = '0';  // kBuy long, kSell short
     char hedge = '1';
-    char date = '1';  // kHistoryPosition or kTodayPosition
+    char date = '1';  // kTodayPosition for today's row of a split exchange, else kHistoryPosition
     int volume = 0;
     int todayVolume = 0;
     int frozen = 0;  // held by working close orders

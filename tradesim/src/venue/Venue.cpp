@@ -625,21 +625,29 @@ std::vector<Push> Venue::PushNotice(const std::string& message, const std::strin
     return {push};
 }
 
-Outcome Venue::PushStatus(const std::string& exchange, char status, const std::string& time) {
+Outcome Venue::PushStatus(const std::string& target, char status, const std::string& time) {
     std::lock_guard<std::mutex> lock(mutex_);
     Outcome outcome;
-    bool known = false;
-    for (const Contract& contract : contracts_.All()) {
-        known = known || contract.exchange == exchange;
+    std::string exchange;
+    std::string instrument;
+    if (const Contract* contract = contracts_.Find(target)) {
+        exchange = contract->exchange;
+        instrument = contract->code;
+    } else {
+        for (const Contract& contract : contracts_.All()) {
+            if (contract.exchange == target) {
+                exchange = target;
+            }
+        }
     }
-    if (!known) {
+    if (exchange.empty()) {
         outcome.errorId = kErrorNotTradable;
-        outcome.errorText = "unknown exchange " + exchange;
+        outcome.errorText = "no exchange or instrument " + target;
         return outcome;
     }
     Push push;
     push.audience = Push::kEveryone;
-    push.record = StatusNotice(exchange, status, time, "", 0, '1');
+    push.record = StatusNotice(exchange, status, time, instrument, 0, '1');
     outcome.pushes.push_back(push);
     return outcome;
 }

@@ -120,7 +120,8 @@ class Venue {
     Outcome PushRisk(const std::string& account, const std::string& message,
                      const std::string& time);
     std::vector<Push> PushNotice(const std::string& message, const std::string& time);
-    Outcome PushStatus(const std::string& exchange, char status, const std::string& time);
+    // target: an exchange (all its instruments) or one instrument.
+    Outcome PushStatus(const std::string& target, char status, const std::string& time);
 
     // Answers (head.account names a sub-account or, with head.mainAccount, a
     // main account). An unknown account gives an empty list.
