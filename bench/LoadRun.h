@@ -5,6 +5,7 @@
 // every order and trade notification per session and compares them with what
 // each session should have heard. Used by load_bench (figures) and by the
 // short load test (exactly-once delivery).
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -149,16 +150,33 @@ struct Administrator {
 // i and i + 1 (modulo the group count), so every group has four administrators.
 inline bool MakeData(const Options& options, const std::string& dir,
                      std::vector<Administrator>* admins, std::string* error) {
-    for (const char* file :
-         {"settings.tsv", "administrators.tsv", "groups.tsv", "main_accounts.tsv",
-          "sub_accounts.tsv", "exchanges.tsv", "instruments.tsv", "combinations.tsv",
-          "positions.tsv", "settlement.txt"}) {
-        std::ifstream in(options.demoData + "/" + file, std::ios::binary);
-        if (!in) {
-            continue;  // a table the data may leave out
+    // Every file of the shipped data, whatever tables it holds.
+    DIR* source = opendir(options.demoData.c_str());
+    if (source == nullptr) {
+        *error = "cannot read " + options.demoData;
+        return false;
+    }
+    while (dirent* entry = readdir(source)) {
+        const std::string name = entry->d_name;
+        std::ifstream in(options.demoData + "/" + name, std::ios::binary);
+        if (name[0] == '.' || !in) {
+            continue;
         }
-        std::ofstream out(dir + "/" + file, std::ios::binary);
+        std::ofstream out(dir + "/" + name, std::ios::binary);
         out << in.rdbuf();
+    }
+    closedir(source);
+    // The market is open around the clock for the run, whenever it is made.
+    {
+        std::ifstream in(dir + "/sessions.tsv");
+        if (in) {
+            in.close();
+            std::ofstream out(dir + "/sessions.tsv", std::ios::trunc);
+            out << "exchange\ttime\tstatus\n";
+            for (const char* exchange : {"SHFE", "DCE", "CZCE", "CFFEX"}) {
+                out << exchange << "\t00:00\tcontinuous\n";
+            }
+        }
     }
     const int groups = std::max(1, options.sessions / 2);
     std::vector<std::map<std::string, std::string>> groupRows, mainRows, subRows, adminRows;
@@ -319,17 +337,17 @@ class SessionSpi : public CThostFtdcTraderSpi {
     // unanswered in time.
     bool Place(int n, bool buy, std::vector<double>* latencyUs) {
         const std::string& account =
-            admin_.accounts[static_cast<size_t>(n / 2) % admin_.accounts.size()];
+            admin_.accounts[static_cast<size_t>((n - 1) / 2) % admin_.accounts.size()];
         CThostFtdcInputOrderField order{};
         Copy(order.InvestorID, account);
         Copy(order.UserID, admin_.id);
-        Copy(order.InstrumentID, "rb2510");
+        Copy(order.InstrumentID, "m2509");
         Copy(order.OrderRef, std::to_string(n));
         order.Direction = buy ? '0' : '1';
         order.CombOffsetFlag[0] = buy ? '0' : '1';
         order.CombHedgeFlag[0] = '1';
         order.OrderPriceType = '2';
-        order.LimitPrice = buy ? 3233 : 2867;  // the limits: crosses whatever the book holds
+        order.LimitPrice = buy ? 3180 : 2820;  // the limits: crosses whatever the book holds
         order.VolumeTotalOriginal = 1;
         order.TimeCondition = '3';
         order.VolumeCondition = '1';
