@@ -1,17 +1,22 @@
 // tradesim: the trading-server simulator.
 //   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--front-id N]
-//            [--refuse-logins TEXT] [--quiet]
+//            [--refuse-logins TEXT] [--control HOST:PORT] [--tick-ms N] [--seed N] [--quiet]
 #include <signal.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "Clock.h"
 #include "Desk.h"
 #include "Gbk.h"
 #include "Server.h"
+#include "venue/ControlPort.h"
+#include "venue/Ticker.h"
 
 namespace {
 
@@ -24,10 +29,22 @@ void OnSignal(int) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME]\n"
-                 "                [--front-id N] [--refuse-logins TEXT] [--quiet]\n"
+                 "                [--front-id N] [--refuse-logins TEXT] [--control HOST:PORT]\n"
+                 "                [--tick-ms N] [--seed N] [--quiet]\n"
                  "  faults: %s\n"
-                 "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n",
+                 "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n"
+                 "  --control: the administration port (loopback only; send help)\n"
+                 "  --tick-ms: interval of the quote steps (default 1000; 0: quotes stand still)\n"
+                 "  --seed: seed of the quotes' random walk (default 1)\n",
                  tradesim::FaultNames().c_str());
+}
+
+// A whole decimal number within [min, max].
+bool ParseNumber(const char* text, long min, long max, long* value) {
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && errno == 0 && *value >= min && *value <= max;
 }
 
 bool ParseListen(const std::string& text, tradesim::ServerOptions* options) {
@@ -52,6 +69,9 @@ int main(int argc, char** argv) {
     options.privateKeyPath = QOR_DEFAULT_PRIVATE_KEY;
     std::string dataDir = QOR_DEFAULT_DATA_DIR;
     tradesim::DeskOptions deskOptions;
+    tradesim::ServerOptions control;  // host and port of the administration port
+    bool withControl = false;
+    long tickMs = 1000;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -84,6 +104,24 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tradesim: --refuse-logins wants a UTF-8 text\n");
                 return 2;
             }
+        } else if (arg == "--control" && hasValue) {
+            if (!ParseListen(argv[++i], &control)) {
+                std::fprintf(stderr, "tradesim: --control wants HOST:PORT, got %s\n", argv[i]);
+                return 2;
+            }
+            withControl = true;
+        } else if (arg == "--tick-ms" && hasValue) {
+            if (!ParseNumber(argv[++i], 0, 3600000, &tickMs)) {
+                std::fprintf(stderr, "tradesim: --tick-ms wants milliseconds, 0 to 3600000\n");
+                return 2;
+            }
+        } else if (arg == "--seed" && hasValue) {
+            long seed = 0;
+            if (!ParseNumber(argv[++i], 0, 0x7FFFFFFF, &seed)) {
+                std::fprintf(stderr, "tradesim: --seed wants a number from 0 to 2147483647\n");
+                return 2;
+            }
+            deskOptions.quoteSeed = static_cast<uint32_t>(seed);
         } else if (arg == "--quiet") {
             options.logSessions = false;
         } else {
@@ -103,6 +141,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tradesim: %s\n", server.LastError().c_str());
         return 1;
     }
+    tradesim::venue::ControlPort controlPort(
+        [&desk](const std::string& line) { return desk->Control(line); });
+    if (withControl) {
+        std::string controlError;
+        if (!controlPort.Start(control.host, control.port, &controlError)) {
+            std::fprintf(stderr, "tradesim: %s\n", controlError.c_str());
+            server.Stop();
+            return 1;
+        }
+        std::fprintf(stderr, "tradesim: control port %s:%u\n", control.host.c_str(),
+                     controlPort.Port());
+    }
+    tradesim::venue::Ticker ticker;
+    if (tickMs > 0) {
+        ticker.Start(std::chrono::milliseconds(tickMs),
+                     [&desk] { desk->Tick(tradesim::CurrentTime()); });
+    }
 
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -118,6 +173,8 @@ int main(int argc, char** argv) {
         pause();
     }
     std::fprintf(stderr, "tradesim: stopping\n");
+    ticker.Stop();
+    controlPort.Stop();
     server.Stop();
     return 0;
 }

@@ -1,0 +1,305 @@
+// The administration interface: its line syntax, what each verb does to the
+// desk, the loopback port that carries the lines, and the quote timer.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DeskHarness.h"
+#include "venue/ControlCommand.h"
+#include "venue/ControlPort.h"
+#include "venue/Ticker.h"
+
+namespace {
+
+using desktest::Answer;
+using desktest::DeskHarness;
+using tradesim::venue::ControlCommand;
+using tradesim::venue::ControlPort;
+using tradesim::venue::ParseControl;
+
+TEST(VenueControlSyntax, Lines) {
+    struct Case {
+        const char* line;
+        bool ok;
+        ControlCommand::Verb verb;
+        std::vector<std::string> words;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"price cu2508 78600", true, ControlCommand::kPrice, {"cu2508", "78600"}, ""},
+        {"  price   cu2508\t78600  ", true, ControlCommand::kPrice, {"cu2508", "78600"}, ""},
+        {"price cu2508", false, ControlCommand::kHelp, {}, ""},
+        {"price cu2508 abc", false, ControlCommand::kHelp, {}, ""},
+        {"price cu2508 1 2", false, ControlCommand::kHelp, {}, ""},
+        {"tick", true, ControlCommand::kTick, {}, ""},
+        {"tick 09:00", true, ControlCommand::kTick, {"09:00"}, ""},
+        {"risk 1000001 风险度 超过 80%",
+         true,
+         ControlCommand::kRisk,
+         {"1000001"},
+         "风险度 超过 80%"},
+        {"risk 1000001", false, ControlCommand::kHelp, {}, ""},
+        {"deposit 1000001 5000.5", true, ControlCommand::kDeposit, {"1000001", "5000.5"}, ""},
+        {"deposit 1000001 -5", false, ControlCommand::kHelp, {}, ""},
+        {"withdraw 1000001 0", false, ControlCommand::kHelp, {}, ""},
+        {"notice 明日 停市", true, ControlCommand::kNotice, {}, "明日 停市"},
+        {"notice   ", false, ControlCommand::kHelp, {}, ""},
+        {"status SHFE closed", true, ControlCommand::kStatus, {"SHFE", "closed"}, ""},
+        {"status cu2508 2", true, ControlCommand::kStatus, {"cu2508", "2"}, ""},
+        {"status SHFE lunch", false, ControlCommand::kHelp, {}, ""},
+        {"subaccount 1000009 G02 郑爽",
+         true,
+         ControlCommand::kSubAccount,
+         {"1000009", "G02", "郑爽"},
+         ""},
+        {"subaccount 1000009 G02 郑爽 新 备注",
+         true,
+         ControlCommand::kSubAccount,
+         {"1000009", "G02", "郑爽"},
+         "新 备注"},
+        {"subaccount 1000009 G02", false, ControlCommand::kHelp, {}, ""},
+        {"sessions", true, ControlCommand::kSessions, {}, ""},
+        {"drop all", true, ControlCommand::kDrop, {"all"}, ""},
+        {"drop", false, ControlCommand::kHelp, {}, ""},
+        {"help", true, ControlCommand::kHelp, {}, ""},
+        {"", false, ControlCommand::kHelp, {}, ""},
+        {"PRICE cu2508 1", false, ControlCommand::kHelp, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ControlCommand command;
+        std::string error;
+        EXPECT_EQ(ParseControl(c.line, &command, &error), c.ok);
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(command.verb, c.verb);
+        EXPECT_EQ(command.words, c.words);
+        EXPECT_EQ(command.text, c.text);
+    }
+    ControlCommand command;
+    std::string error;
+    ASSERT_TRUE(ParseControl("status SHFE auction", &command, &error));
+    EXPECT_EQ(command.status, '1');
+    ASSERT_TRUE(ParseControl("withdraw 1000001 12.5", &command, &error));
+    EXPECT_DOUBLE_EQ(command.number, 12.5);
+}
+
+class VenueControlDesk : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(h.Login("8001", "123456").Ok()); }
+
+    Answer QuoteOf(const char* instrument) {
+        return h.AskOne(6017, '1', {"8001", "", "", instrument});
+    }
+    std::vector<Answer> OrdersOf(const char* account) {
+        return h.Ask(6019, '0', {account, "", "", "", "", "", ""});
+    }
+
+    DeskHarness h;
+};
+
+TEST_F(VenueControlDesk, APriceMoveTradesAQueuedOrder) {
+    EXPECT_EQ(h.desk().Control("price rb2510 3040"), "ok");
+    EXPECT_EQ(QuoteOf("rb2510").Field(9), "3040.000");
+    desktest::OrderSpec order;
+    order.account = "1000004";
+    order.instrument = "rb2510";
+    order.volume = 1;
+    order.price = 3000;
+    ASSERT_TRUE(h.Order(order).Ok());
+    ASSERT_EQ(OrdersOf("1000004")[0].Field(9), "1");  // queued
+
+    EXPECT_EQ(h.desk().Control("price rb2510 2990"), "ok");
+    const std::vector<Answer> orders = OrdersOf("1000004");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].Field(9), "3");  // traded at its own price
+    const std::vector<Answer> trades = h.Ask(6013, '0', {"1000004", "", "", "", "", "", ""});
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0].Field(13), "3000.000");
+    EXPECT_EQ(h.Ask(6014, '0', {"1000004", "", "", ""}).at(0).Field(10), "1");
+
+    EXPECT_EQ(h.desk().Control("price rb2510 9999").rfind("error", 0), 0u);
+    EXPECT_EQ(h.desk().Control("price SP m2509&m2601 -10").rfind("error", 0), 0u);
+}
+
+TEST_F(VenueControlDesk, MoneyRiskNoticesAndStatus) {
+    EXPECT_EQ(h.desk().Control("deposit 1000004 5000"), "ok");
+    EXPECT_EQ(h.desk().Control("withdraw 1000004 2000"), "ok");
+    const Answer funds = h.AskOne(6012, '0', {"1000004", ""});
+    EXPECT_EQ(funds.Field(18), "5000.00");
+    EXPECT_EQ(funds.Field(19), "2000.00");
+    EXPECT_EQ(funds.Field(7), "1503000.00");
+    EXPECT_EQ(h.desk().Control("withdraw 1000004 99999999"), "error 可取资金不足");
+    EXPECT_EQ(h.desk().Control("deposit 1999999 1"), "error 资金账号不存在");
+    EXPECT_EQ(h.desk().Control("risk 1000004 请注意风险"), "ok");
+    EXPECT_EQ(h.desk().Control("risk 1999999 x"), "error 资金账号不存在");
+    EXPECT_EQ(h.desk().Control("notice 今日交易正常"), "ok");
+    EXPECT_EQ(h.desk().Control("status SHFE closed"), "ok");
+    EXPECT_EQ(h.desk().Control("status cu2508 continuous"), "ok");
+    EXPECT_EQ(h.desk().Control("status NOPE closed").rfind("error", 0), 0u);
+    EXPECT_EQ(h.desk().Control("tick 10:00:00"), "ok");
+    EXPECT_EQ(QuoteOf("cu2508").Field(26), "10:00:00");
+    EXPECT_EQ(h.desk().Control("tick 25:00").rfind("error", 0), 0u);
+    EXPECT_EQ(h.desk().Control("sessions"), "ok");  // the harness has no connections
+    EXPECT_EQ(h.desk().Control("drop 7"), "error no such session");
+    EXPECT_EQ(h.desk().Control("drop all"), "ok 0");
+    EXPECT_EQ(h.desk().Control("help").rfind("ok price INSTRUMENT PRICE;", 0), 0u);
+    EXPECT_EQ(h.desk().Control("frobnicate").rfind("error unknown command", 0), 0u);
+}
+
+TEST_F(VenueControlDesk, SubAccountChanges) {
+    EXPECT_EQ(h.desk().Control("subaccount 1000009 G03 郑爽爽 转入套利组"), "ok");
+    bool found = false;
+    for (const Answer& a : h.Ask(4051, '1', {"8001", "", "S01"})) {
+        if (a.Field(6) == "1000009") {
+            found = true;
+            EXPECT_EQ(tradesim::Utf8(a.Field(7)), "郑爽爽");
+            EXPECT_EQ(a.Field(8), "G03");
+            EXPECT_EQ(tradesim::Utf8(a.Field(11)), "转入套利组");
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(h.desk().Control("subaccount 1000009 G99 x"), "error no group G99");
+    EXPECT_EQ(h.desk().Control("subaccount 1999999 G01 x"), "error no sub-account 1999999");
+}
+
+TEST_F(VenueControlDesk, TicksMoveTheQuotes) {
+    const Answer before = QuoteOf("cu2508");
+    for (int second = 0; second < 30; ++second) {
+        h.desk().Tick("10:00:" + std::string(second < 10 ? "0" : "") + std::to_string(second));
+    }
+    const Answer after = QuoteOf("cu2508");
+    EXPECT_EQ(after.Field(26), "10:00:29");
+    EXPECT_GT(after.Number(16), before.Number(16));  // volume traded by the market
+}
+
+// A client of the control port: writes text, reads reply lines.
+class ControlClient {
+  public:
+    explicit ControlClient(uint16_t port) {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout{};
+        timeout.tv_sec = 10;
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~ControlClient() { close(socket_); }
+
+    bool Connected() const { return connected_; }
+    bool Send(const std::string& text) {
+        return send(socket_, text.data(), text.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(text.size());
+    }
+    // The next line without its LF; empty when the connection ended.
+    std::string Line() {
+        while (true) {
+            const size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            char chunk[512];
+            const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
+            if (got <= 0) {
+                return std::string();
+            }
+            buffer_.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+  private:
+    int socket_ = -1;
+    bool connected_ = false;
+    std::string buffer_;
+};
+
+TEST(VenueControlPort, OneReplyPerLine) {
+    std::atomic<int> calls{0};
+    ControlPort port([&calls](const std::string& line) {
+        ++calls;
+        return "ok [" + line + "]\nsecond line";
+    });
+    std::string error;
+    ASSERT_TRUE(port.Start("127.0.0.1", 0, &error)) << error;
+    ASSERT_GT(port.Port(), 0);
+    ControlClient client(port.Port());
+    ASSERT_TRUE(client.Connected());
+    // Two lines in one write, one of them with CR LF, and a blank line between.
+    ASSERT_TRUE(client.Send("price cu2508 1\r\n\nhelp\n"));
+    EXPECT_EQ(client.Line(), "ok [price cu2508 1] second line");  // one reply, one line
+    EXPECT_EQ(client.Line(), "ok [help] second line");
+    // A line split over writes.
+    ASSERT_TRUE(client.Send("ses"));
+    ASSERT_TRUE(client.Send("sions\n"));
+    EXPECT_EQ(client.Line(), "ok [sessions] second line");
+    // An over-long line is refused as a whole; the next one is served.
+    ASSERT_TRUE(client.Send(std::string(ControlPort::kMaxLine + 100, 'x') + "\nnext\n"));
+    EXPECT_EQ(client.Line(), "error line too long");
+    EXPECT_EQ(client.Line(), "ok [next] second line");
+    EXPECT_EQ(calls.load(), 4);
+    ControlClient other(port.Port());
+    ASSERT_TRUE(other.Send("two\n"));
+    EXPECT_EQ(other.Line(), "ok [two] second line");
+    port.Stop();
+    EXPECT_EQ(client.Line(), "");  // the connection ends with the port
+}
+
+TEST(VenueControlPort, LoopbackOnly) {
+    ControlPort port([](const std::string&) { return std::string("ok"); });
+    std::string error;
+    EXPECT_FALSE(port.Start("0.0.0.0", 0, &error));
+    EXPECT_NE(error.find("loopback"), std::string::npos);
+    EXPECT_FALSE(port.Start("localhost", 0, &error));
+    EXPECT_TRUE(port.Start("127.0.0.2", 0, &error)) << error;
+}
+
+TEST(VenueControlPort, RefusesClientsBeyondItsLimit) {
+    ControlPort port([](const std::string&) { return std::string("ok"); });
+    std::string error;
+    ASSERT_TRUE(port.Start("127.0.0.1", 0, &error)) << error;
+    std::vector<std::unique_ptr<ControlClient>> clients;
+    for (size_t i = 0; i < ControlPort::kMaxClients; ++i) {
+        clients.push_back(std::make_unique<ControlClient>(port.Port()));
+        ASSERT_TRUE(clients.back()->Send("x\n"));
+        ASSERT_EQ(clients.back()->Line(), "ok");  // served: it counts
+    }
+    ControlClient extra(port.Port());
+    EXPECT_EQ(extra.Line(), "error too many control connections");
+    EXPECT_EQ(extra.Line(), "");
+}
+
+TEST(VenueTicker, CallsUntilStopped) {
+    std::atomic<int> calls{0};  // outlives the ticker that counts it
+    tradesim::venue::Ticker ticker;
+    EXPECT_FALSE(ticker.Start(std::chrono::milliseconds(0), [] {}));
+    ASSERT_TRUE(ticker.Start(std::chrono::milliseconds(5), [&calls] { ++calls; }));
+    EXPECT_FALSE(ticker.Start(std::chrono::milliseconds(5), [] {}));  // already running
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (calls.load() < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(calls.load(), 3);
+    ticker.Stop();
+    const int stopped = calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(calls.load(), stopped);
+    ticker.Stop();  // twice is harmless
+    ASSERT_TRUE(ticker.Start(std::chrono::milliseconds(5), [&calls] { ++calls; }));  // again
+}
+
+}  // namespace
