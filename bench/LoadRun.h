@@ -182,7 +182,7 @@ inline bool MakeData(const Options& options, const std::string& dir,
     std::vector<std::map<std::string, std::string>> groupRows, mainRows, subRows, adminRows;
     std::vector<std::vector<std::string>> groupAccounts(groups);
     for (int g = 0; g < groups; ++g) {
-        char group[8], main[8];
+        char group[16], main[16];
         std::snprintf(group, sizeof group, "L%03d", g);
         std::snprintf(main, sizeof main, "N%03d", g);
         groupRows.push_back({{"id", group}, {"name", std::string("压测组") + group}});
@@ -204,14 +204,14 @@ inline bool MakeData(const Options& options, const std::string& dir,
         const int g2 = (i + 1) % groups;
         Administrator admin;
         admin.id = std::to_string(9001 + i);
-        char groupList[16];
+        char groupList[32];
         if (g1 == g2) {
             std::snprintf(groupList, sizeof groupList, "L%03d", g1);
         } else {
             std::snprintf(groupList, sizeof groupList, "L%03d,L%03d", g1, g2);
         }
         for (int g : {g1, g2}) {
-            char main[8];
+            char main[16];
             std::snprintf(main, sizeof main, "N%03d", g);
             if (std::find(admin.mains.begin(), admin.mains.end(), main) == admin.mains.end()) {
                 admin.mains.push_back(main);

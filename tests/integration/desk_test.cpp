@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -44,8 +45,9 @@ class LoginSpi : public testsupport::RecordingSpi {
 
 template <size_t N>
 void Copy(char (&to)[N], const std::string& from) {
-    std::strncpy(to, from.c_str(), N - 1);
-    to[N - 1] = '\0';
+    const size_t n = std::min(from.size(), N - 1);  // cut to the member
+    std::memcpy(to, from.data(), n);
+    std::memset(to + n, 0, N - n);
 }
 
 // Releases the API object; declared after its callback target and servers, so
