@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -473,6 +474,82 @@ TEST_F(DeskSession, OrderForAnUnknownInstrumentIsRefusedWithTheDesksText) {
     EXPECT_EQ(refusal.channel, 1);
     EXPECT_STRNE(refusal.As<BridgeTextEvent>().text, "");
     EventQueue::Release(refusal);
+}
+
+TEST_F(DeskSession, OrdersTradeQueueCancelAndCorrectionsBookTrades) {
+    LogIn();
+    const tradesim::Instrument* rb = data.FindInstrument("rb2510");
+    ASSERT_NE(rb, nullptr);
+    // A buy at the upper limit trades: its returns end traded, with a trade.
+    // The main account that carries 1000023 hears of them too.
+    const auto ofSub = [](const AccountHeader& header) {
+        return header.kind == '0' && std::strcmp(header.key, "1000023") == 0;
+    };
+    int bought = 0;
+    char text[BRIDGE_TEXT_SIZE] = "";
+    ASSERT_EQ(session->InsertOrder(1000023, "rb2510", "SHFE", rb->upperLimit, 1, '0', '0', '1', '2',
+                                   &bought, text),
+              0);
+    std::vector<Event> returns = events.TakeUntil(BRIDGE_EV_ORDER_RETURN, [&](const Event& e) {
+        return ofSub(e.As<OrderRecord>().account) && e.As<OrderRecord>().orderNumber == bought &&
+               e.As<OrderRecord>().orderStatus == '0';
+    });
+    ASSERT_FALSE(returns.empty());
+    for (const Event& e : returns) {
+        const OrderRecord& o = e.As<OrderRecord>();
+        EXPECT_EQ(o.orderNumber, bought);
+        EXPECT_TRUE(ofSub(o.account) ||
+                    (o.account.kind == '1' &&
+                     std::string(o.account.key) == data.FindSubAccount("1000023")->mainAccount));
+        EXPECT_STREQ(o.exchange, "SHFE");
+    }
+    EXPECT_EQ(returns.back().As<OrderRecord>().tradedVolume, 1);
+    EventQueue::Release(returns);
+    std::vector<Event> trades = events.TakeUntil(
+        BRIDGE_EV_TRADE_RETURN, [&](const Event& e) { return ofSub(e.As<TradeRecord>().account); });
+    ASSERT_FALSE(trades.empty());
+    const TradeRecord& trade = trades.back().As<TradeRecord>();
+    EXPECT_EQ(trade.orderNumber, bought);
+    EXPECT_EQ(trade.volume, 1);
+    EXPECT_LE(trade.price, rb->upperLimit);
+    EXPECT_NE(trade.tradeId[0], '\0');
+    EventQueue::Release(trades);
+
+    // A buy at the lower limit queues until it is cancelled.
+    int queued = 0;
+    ASSERT_EQ(session->InsertOrder(1000023, "rb2510", "SHFE", rb->lowerLimit, 1, '0', '0', '1', '2',
+                                   &queued, text),
+              0);
+    std::vector<Event> waiting = events.TakeUntil(BRIDGE_EV_ORDER_RETURN, [&](const Event& e) {
+        return ofSub(e.As<OrderRecord>().account) && e.As<OrderRecord>().orderNumber == queued &&
+               e.As<OrderRecord>().orderStatus == '3';
+    });
+    ASSERT_FALSE(waiting.empty());
+    const OrderRecord order = waiting.back().As<OrderRecord>();
+    EventQueue::Release(waiting);
+    ASSERT_EQ(session->CancelOrder(order), 0);
+    std::vector<Event> cancelled = events.TakeUntil(BRIDGE_EV_ORDER_RETURN, [&](const Event& e) {
+        return e.As<OrderRecord>().orderNumber == queued && e.As<OrderRecord>().orderStatus == '5';
+    });
+    ASSERT_FALSE(cancelled.empty());
+    EventQueue::Release(cancelled);
+    // Cancelling it again is refused by the service: kind 7 names the order.
+    ASSERT_EQ(session->CancelOrder(order), 0);
+    Event refusal;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_CANCEL_REJECTED, &refusal));
+    EXPECT_EQ(refusal.As<CancelRejectEvent>().orderNumber, queued);
+    EXPECT_STRNE(refusal.As<CancelRejectEvent>().text, "");
+    EventQueue::Release(refusal);
+
+    // A correction is booked as a virtual trade.
+    ASSERT_EQ(session->PatchPosition(1000023, "rb2510", 3050, 2, '1', '0', '1', 0, 0), 0);
+    std::vector<Event> patched = events.TakeUntil(BRIDGE_EV_TRADE_RETURN, [](const Event& e) {
+        return std::strcmp(e.As<TradeRecord>().instrument, "rb2510") == 0 &&
+               e.As<TradeRecord>().direction == '1' && e.As<TradeRecord>().volume == 2;
+    });
+    ASSERT_FALSE(patched.empty());
+    EXPECT_DOUBLE_EQ(patched.back().As<TradeRecord>().price, 3050.0);
+    EventQueue::Release(patched);
 }
 
 TEST_F(DeskSession, SettlementStatementIsOneFileWithItsDate) {

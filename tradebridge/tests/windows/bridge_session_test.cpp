@@ -569,13 +569,18 @@ TEST_F(BridgeSession, OrderInsertCancelAndPositionCorrectionComeBackAsReturns) {
     EXPECT_EQ(traded.tradedVolume, 1);
     EXPECT_NE(traded.orderSysId[0], '\0');
     EventWindow::Free(returns);
-    BridgeEvent trade;
-    ASSERT_TRUE(window->TakeOne(BRIDGE_EV_TRADE_RETURN, &trade));
-    EXPECT_EQ(trade.As<TradeRecord>().orderNumber, bought);
-    EXPECT_EQ(trade.As<TradeRecord>().volume, 1);
-    EXPECT_EQ(trade.As<TradeRecord>().direction, '0');
-    EXPECT_LE(trade.As<TradeRecord>().price, upper);
-    EventWindow::Free(trade);
+    // The main account carrying the sub-account hears of the trade as well.
+    std::vector<BridgeEvent> trades =
+        window->TakeUntil(BRIDGE_EV_TRADE_RETURN, [](const BridgeEvent& e) {
+            return std::strcmp(e.As<TradeRecord>().account.key, kSubCode) == 0;
+        });
+    ASSERT_FALSE(trades.empty());
+    const TradeRecord& trade = trades.back().As<TradeRecord>();
+    EXPECT_EQ(trade.orderNumber, bought);
+    EXPECT_EQ(trade.volume, 1);
+    EXPECT_EQ(trade.direction, '0');
+    EXPECT_LE(trade.price, upper);
+    EventWindow::Free(trades);
 
     // A buy at the lower limit queues; the cancel ends it.
     int queued = 0;
