@@ -47,6 +47,28 @@ void WriteText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// Deletes a directory with everything in it.
+void RemoveTree(const std::string& directory) {
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((directory + "\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string path = directory + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryA(directory.c_str());
+}
+
 int32_t Milli(double price) {
     return static_cast<int32_t>(std::llround(price * 1000.0));
 }
@@ -93,8 +115,7 @@ class BridgeSession : public ::testing::Test {
         // Nothing the bridge handed out stays allocated.
         EXPECT_EQ(dll.Stats().live, before.live);
         SetCurrentDirectoryA(previousDirectory);
-        std::string command = "cmd /c rmdir /s /q \"" + root + "\"";
-        WinExec(command.c_str(), SW_HIDE);
+        RemoveTree(root);
     }
 
     // The program directory's server list: one group with one trade server.
