@@ -376,6 +376,16 @@ class SessionSpi : public CThostFtdcTraderSpi {
         return answered;
     }
 
+    // Orders sent and not answered yet.
+    size_t Unanswered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t count = 0;
+        for (const auto& entry : sent_) {
+            count += entry.second.answers == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
     // Callbacks so far (to see when the traffic has settled).
     uint64_t Callbacks() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -613,19 +623,21 @@ inline Result Run(const Options& options) {
     }
     result.placingSeconds = std::chrono::duration<double>(Clock::now() - placingStart).count();
 
-    // Let the last notifications arrive: the traffic has settled when no
-    // session heard anything for a second (at most 30 s).
+    // Let the last answers and notifications arrive: the traffic has settled
+    // when every order has its answer and no session heard anything for two
+    // seconds (at most two minutes: a late answer is told from a lost one).
     uint64_t before = 0;
-    for (int round = 0; round < 30; ++round) {
+    int quiet = 0;
+    for (int round = 0; round < 120 && quiet < 2; ++round) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         uint64_t now = 0;
+        bool waiting = false;
         for (auto& spi : spis) {
             now += spi->Callbacks();
+            waiting = waiting || spi->Unanswered() > 0;
         }
-        if (round > 0 && now == before) {
-            break;
-        }
+        quiet = now == before && !waiting ? quiet + 1 : 0;
         before = now;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     sampling.store(false);
     sampler.join();
