@@ -1360,13 +1360,19 @@ void TraderSession::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     if (stopping_ || pOrder == nullptr) {
         return;
     }
+    OrderRecord order;
+    ToOrderRecord(*pOrder, &order);
     {
         // The service took the order: a refusal of its insertion can no longer come.
         std::lock_guard<std::mutex> lock(mutex_);
         sentOrders_.erase(std::string(FieldText(pOrder->OrderRef)));
+        if (order.orderStatus == '0' || order.orderStatus == '5') {
+            // A final order: no answer to a cancel of it is outstanding any more.
+            for (auto it = cancels_.begin(); it != cancels_.end();) {
+                it = it->second == order.orderNumber ? cancels_.erase(it) : std::next(it);
+            }
+        }
     }
-    OrderRecord order;
-    ToOrderRecord(*pOrder, &order);
     poster_.PostCopy(BRIDGE_EV_ORDER_RETURN, 0, order);
 }
 
