@@ -4,12 +4,15 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 class Relay {
   public:
-    explicit Relay(uint16_t targetPort);
+    // httpProxy: each connection first asks "CONNECT host:port" (answered
+    // with 200) before the bytes are relayed, as through an HTTP proxy.
+    explicit Relay(uint16_t targetPort, bool httpProxy = false);
     ~Relay();
     Relay(const Relay&) = delete;
     Relay& operator=(const Relay&) = delete;
@@ -19,13 +22,20 @@ class Relay {
     // Cuts every relayed connection; later connections are relayed again.
     void DropAll();
     int Accepted() const { return accepted_.load(); }
+    // The request head of the last proxied connection.
+    std::string LastRequest();
 
   private:
     void AcceptLoop();
     using Socket = uintptr_t;  // a SOCKET; winsock2.h stays out of this header
     static void Copy(Socket from, Socket to);
 
+    // Reads the CONNECT request head and answers it; false when it is none.
+    bool AnswerConnect(Socket client);
+
     uint16_t target_;
+    bool httpProxy_;
+    std::string lastRequest_;
     uint16_t port_ = 0;
     Socket listener_ = ~Socket{0};
     std::atomic<bool> stop_{false};

@@ -17,7 +17,7 @@ sockaddr_in Loopback(uint16_t port) {
 
 }  // namespace
 
-Relay::Relay(uint16_t targetPort) : target_(targetPort) {
+Relay::Relay(uint16_t targetPort, bool httpProxy) : target_(targetPort), httpProxy_(httpProxy) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -59,6 +59,10 @@ void Relay::AcceptLoop() {
         if (client == INVALID_SOCKET) {
             continue;  // the listener was closed, or a client gave up
         }
+        if (httpProxy_ && !AnswerConnect(client)) {
+            closesocket(client);
+            continue;
+        }
         SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in address = Loopback(target_);
         if (server == INVALID_SOCKET ||
@@ -76,6 +80,31 @@ void Relay::AcceptLoop() {
         threads_.emplace_back([client, server] { Copy(client, server); });
         threads_.emplace_back([client, server] { Copy(server, client); });
     }
+}
+
+bool Relay::AnswerConnect(Socket client) {
+    std::string head;
+    char c;
+    while (head.size() < 4096 && head.find("\r\n\r\n") == std::string::npos) {
+        if (recv(client, &c, 1, 0) != 1) {
+            return false;
+        }
+        head.push_back(c);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastRequest_ = head;
+    }
+    if (head.compare(0, 8, "CONNECT ") != 0) {
+        return false;
+    }
+    const char reply[] = "HTTP/1.0 200 Connection established\r\n\r\n";
+    return send(client, reply, sizeof reply - 1, 0) == static_cast<int>(sizeof reply - 1);
+}
+
+std::string Relay::LastRequest() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastRequest_;
 }
 
 void Relay::Copy(Socket from, Socket to) {

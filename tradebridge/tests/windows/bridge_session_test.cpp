@@ -515,6 +515,22 @@ TEST_F(BridgeSession, DroppedConnectionIsReportedAndRestored) {
     EventWindow::Free(groups);
 }
 
+TEST_F(BridgeSession, ConnectsThroughTheProxyOfTheUsersSettings) {
+    Relay proxy(simPort, true);
+    ASSERT_TRUE(proxy.Started());
+    WriteText(userSettings, "[ProxyServer]\r\nUseProxy=3\r\nAddress=127.0.0.1\r\nPort=" +
+                                std::to_string(proxy.Port()) +
+                                "\r\nCertUser=1\r\nUserName=alice\r\nPassword=secret\r\n");
+    LogIn();
+    const std::string request = proxy.LastRequest();
+    EXPECT_EQ(request.find("CONNECT 127.0.0.1:" + std::to_string(simPort) + " HTTP/1.0\r\n"), 0u)
+        << request;
+    // "alice:secret" in Base64.
+    EXPECT_NE(request.find("Proxy-Authorization:Basic YWxpY2U6c2VjcmV0\r\n"), std::string::npos)
+        << request;
+    EXPECT_EQ(proxy.Accepted(), 1);
+}
+
 TEST_F(BridgeSession, SettlementStatementOfSeveralPiecesIsOneFile) {
     LogIn();
     ASSERT_EQ(dll.QuerySettlementInfo(kSub, kSubCode, tradingDay.c_str(), 1, 0), 0);
