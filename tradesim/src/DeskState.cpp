@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "Clock.h"
 #include "venue/DeskLink.h"
@@ -20,7 +21,25 @@ DeskState::DeskState(DemoData demo, DeskOptions deskOptions)
 }
 
 void DeskState::MirrorVenue() {
-    tradesim::MirrorVenue(*venue, tradingDay, &accounts);
+    for (auto& entry : accounts) {
+        MirrorAccount(*venue, tradingDay, entry.first, &entry.second);
+    }
+}
+
+void DeskState::MirrorVenue(const std::string& account) {
+    auto found = accounts.find(account);
+    if (found != accounts.end()) {
+        MirrorAccount(*venue, tradingDay, found->first, &found->second);
+    }
+}
+
+void DeskState::MirrorVenue(const std::vector<venue::Push>& pushes) {
+    std::set<std::string> touched;
+    for (const venue::Push& push : pushes) {
+        if (push.audience == venue::Push::kAccount && touched.insert(push.account).second) {
+            MirrorVenue(push.account);
+        }
+    }
 }
 
 Administrator* DeskState::AdminOf(const Caller& caller) {

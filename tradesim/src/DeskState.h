@@ -66,9 +66,12 @@ class DeskState {
     Target Resolve(const Caller& caller, char flag, const std::string& id);
 
     int NewSessionId() { return nextSessionId_++; }
-    // Copies the venue's positions, orders and trades into `accounts`; after
-    // every change of the venue.
+    // Copies the venue's positions, orders and trades into `accounts`, after
+    // every change of the venue: of every account, of one, or of the accounts
+    // that pushes concern.
     void MirrorVenue();
+    void MirrorVenue(const std::string& account);
+    void MirrorVenue(const std::vector<venue::Push>& pushes);
 
     DemoData data;
     DeskOptions options;

@@ -107,7 +107,7 @@ const DeskError* CheckOrder(DeskState& state, const Target& target, const Reques
 // Takes what the venue did: its refusal fails the answer, its pushes follow it.
 bool TakeOutcome(DeskState& state, const venue::Outcome& outcome, AnswerSet& answer,
                  const FieldList& rest) {
-    state.MirrorVenue();
+    state.MirrorVenue(outcome.pushes);
     if (!outcome.Accepted()) {
         answer.Fail(outcome.errorId, outcome.errorText, rest);
         return false;

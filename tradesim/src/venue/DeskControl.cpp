@@ -59,9 +59,7 @@ void Desk::Tick(const std::string& time) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pushes = state_.venue->Tick(time);
-        if (!pushes.empty()) {
-            state_.MirrorVenue();
-        }
+        state_.MirrorVenue(pushes);
         delivery = std::unique_lock<std::mutex>(deliveryMutex_);
     }
     Deliver(pushes, nullptr);
@@ -196,9 +194,7 @@ std::string Desk::Control(const std::string& line) {
             return "error " + Utf8(outcome.errorText);
         }
         pushes = std::move(outcome.pushes);
-        if (!pushes.empty()) {
-            state_.MirrorVenue();
-        }
+        state_.MirrorVenue(pushes);
         delivery = std::unique_lock<std::mutex>(deliveryMutex_);
     }
     Deliver(pushes, nullptr);

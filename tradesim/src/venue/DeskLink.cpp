@@ -83,92 +83,89 @@ venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradin
     return setup;
 }
 
-void MirrorVenue(const venue::Venue& venue, const std::string& tradingDay,
-                 std::map<std::string, AccountState>* accounts) {
-    for (auto& entry : *accounts) {
-        const std::string& number = entry.first;
-        AccountState& state = entry.second;
-        const venue::Funds funds = venue.FundsOf(number);
-        state.deposit = funds.deposit;
-        state.withdraw = funds.withdraw;
-        state.closeProfit = funds.closeProfit;
+void MirrorAccount(const venue::Venue& venue, const std::string& tradingDay,
+                   const std::string& number, AccountState* account) {
+    AccountState& state = *account;
+    const venue::Funds funds = venue.FundsOf(number);
+    state.deposit = funds.deposit;
+    state.withdraw = funds.withdraw;
+    state.closeProfit = funds.closeProfit;
 
-        state.details.clear();
-        for (const venue::Detail& d : venue.DetailsOf(number)) {
-            PositionDetail p;
-            p.instrument = d.instrument;
-            p.direction = d.direction;
-            p.hedge = d.hedge;
-            p.volume = d.volume;
-            p.openPrice = d.openPrice;
-            p.openDate = d.openDate;
-            p.tradeId = d.tradeId;
-            p.combination = d.combination;
-            p.combTradeId = d.combTradeId;
-            p.legId = d.legId;
-            p.closeVolume = d.closeVolume;
-            p.closeProfitByTrade = d.closeProfitByTrade;
-            p.closeProfitByDate = d.closeProfitByDate;
-            p.closeAmount = d.closeAmount;
-            state.details.push_back(p);
-        }
+    state.details.clear();
+    for (const venue::Detail& d : venue.DetailsOf(number)) {
+        PositionDetail p;
+        p.instrument = d.instrument;
+        p.direction = d.direction;
+        p.hedge = d.hedge;
+        p.volume = d.volume;
+        p.openPrice = d.openPrice;
+        p.openDate = d.openDate;
+        p.tradeId = d.tradeId;
+        p.combination = d.combination;
+        p.combTradeId = d.combTradeId;
+        p.legId = d.legId;
+        p.closeVolume = d.closeVolume;
+        p.closeProfitByTrade = d.closeProfitByTrade;
+        p.closeProfitByDate = d.closeProfitByDate;
+        p.closeAmount = d.closeAmount;
+        state.details.push_back(p);
+    }
 
-        state.orders.clear();
-        for (const venue::Order& o : venue.OrdersOf(number)) {
-            const venue::OrderTicket& t = o.ticket;
-            OrderEntry e;
-            e.account = t.account;
-            e.orderSysId = o.sysId;
-            e.brokerOrderSeq = o.sequence;
-            e.exchange = t.exchange;
-            e.instrument = t.instrument;
-            e.status = o.status;
-            e.direction = t.direction;
-            e.offset = t.offset;
-            e.hedge = t.hedge;
-            e.priceType = t.priceType;
-            e.volume = t.volume;
-            e.volumeTraded = o.traded;
-            e.limitPrice = t.limitPrice;
-            e.insertDate = tradingDay;
-            e.insertTime = o.insertTime;
-            e.cancelTime = o.cancelTime;
-            e.orderRef = t.orderRef;
-            e.userId = t.userId;
-            e.requestId = t.requestId;
-            e.frontId = t.frontId;
-            e.sessionId = t.sessionId;
-            e.forceCloseReason = t.forceCloseReason;
-            e.timeCondition = t.timeCondition;
-            e.gtdDate = t.gtdDate;
-            e.volumeCondition = t.volumeCondition;
-            e.minVolume = t.minVolume;
-            e.contingentCondition = t.contingentCondition;
-            e.stopPrice = t.stopPrice;
-            e.isSwapOrder = t.isSwapOrder;
-            state.orders.push_back(e);
-        }
+    state.orders.clear();
+    for (const venue::Order& o : venue.OrdersOf(number)) {
+        const venue::OrderTicket& t = o.ticket;
+        OrderEntry e;
+        e.account = t.account;
+        e.orderSysId = o.sysId;
+        e.brokerOrderSeq = o.sequence;
+        e.exchange = t.exchange;
+        e.instrument = t.instrument;
+        e.status = o.status;
+        e.direction = t.direction;
+        e.offset = t.offset;
+        e.hedge = t.hedge;
+        e.priceType = t.priceType;
+        e.volume = t.volume;
+        e.volumeTraded = o.traded;
+        e.limitPrice = t.limitPrice;
+        e.insertDate = tradingDay;
+        e.insertTime = o.insertTime;
+        e.cancelTime = o.cancelTime;
+        e.orderRef = t.orderRef;
+        e.userId = t.userId;
+        e.requestId = t.requestId;
+        e.frontId = t.frontId;
+        e.sessionId = t.sessionId;
+        e.forceCloseReason = t.forceCloseReason;
+        e.timeCondition = t.timeCondition;
+        e.gtdDate = t.gtdDate;
+        e.volumeCondition = t.volumeCondition;
+        e.minVolume = t.minVolume;
+        e.contingentCondition = t.contingentCondition;
+        e.stopPrice = t.stopPrice;
+        e.isSwapOrder = t.isSwapOrder;
+        state.orders.push_back(e);
+    }
 
-        state.trades.clear();
-        for (const venue::Trade& t : venue.TradesOf(number)) {
-            TradeEntry e;
-            e.account = t.account;
-            e.tradeId = t.tradeId;
-            e.orderSysId = t.orderSysId;
-            e.brokerOrderSeq = t.orderSequence;
-            e.exchange = t.exchange;
-            e.instrument = t.instrument;
-            e.direction = t.direction;
-            e.offset = t.offset;
-            e.hedge = t.hedge;
-            e.volume = t.volume;
-            e.price = t.price;
-            e.tradeDate = t.date;
-            e.tradeTime = t.time;
-            e.orderRef = t.orderRef;
-            e.commission = t.commission;
-            state.trades.push_back(e);
-        }
+    state.trades.clear();
+    for (const venue::Trade& t : venue.TradesOf(number)) {
+        TradeEntry e;
+        e.account = t.account;
+        e.tradeId = t.tradeId;
+        e.orderSysId = t.orderSysId;
+        e.brokerOrderSeq = t.orderSequence;
+        e.exchange = t.exchange;
+        e.instrument = t.instrument;
+        e.direction = t.direction;
+        e.offset = t.offset;
+        e.hedge = t.hedge;
+        e.volume = t.volume;
+        e.price = t.price;
+        e.tradeDate = t.date;
+        e.tradeTime = t.time;
+        e.orderRef = t.orderRef;
+        e.commission = t.commission;
+        state.trades.push_back(e);
     }
 }
 

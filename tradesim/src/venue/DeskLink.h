@@ -17,10 +17,10 @@ namespace tradesim {
 venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradingDay,
                                  uint32_t seed);
 
-// Replaces the positions, orders, trades and money movements of every account
+// Replaces the positions, orders, trades and money movements of a sub-account
 // with the venue's.
-void MirrorVenue(const venue::Venue& venue, const std::string& tradingDay,
-                 std::map<std::string, AccountState>* accounts);
+void MirrorAccount(const venue::Venue& venue, const std::string& tradingDay,
+                   const std::string& number, AccountState* state);
 
 // The head of an answer about account (a main account's code when mainAccount).
 venue::AnswerHead AnswerHeadFor(const Request& request, const std::string& account,

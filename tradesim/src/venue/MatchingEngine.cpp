@@ -39,6 +39,8 @@ Order& MatchingEngine::Register(const OrderTicket& ticket, const std::string& ti
     order.insertTime = time;
     order.status = kStatusQueued;
     order.statusText = kTextQueued;
+    bySysId_[order.sysId] = order.sequence;
+    byAccount_[ticket.account].push_back(order.sequence);
     return orders_[order.sequence] = order;
 }
 
@@ -116,21 +118,19 @@ void MatchingEngine::CancelRest(Order& order, const char* text, const std::strin
 
 CancelOutcome MatchingEngine::Cancel(const std::string& sysId, const std::string& time,
                                      std::vector<OrderEvent>* events) {
-    for (auto& entry : orders_) {
-        Order& order = entry.second;
-        if (order.sysId != sysId) {
-            continue;
-        }
-        if (order.status == kStatusTraded) {
-            return CancelOutcome::kAlreadyTraded;
-        }
-        if (!order.Working()) {
-            return CancelOutcome::kAlreadyCancelled;
-        }
-        CancelRest(order, kTextCancelled, time, events);
-        return CancelOutcome::kCancelled;
+    auto found = bySysId_.find(sysId);
+    if (found == bySysId_.end()) {
+        return CancelOutcome::kNotFound;
     }
-    return CancelOutcome::kNotFound;
+    Order& order = orders_.at(found->second);
+    if (order.status == kStatusTraded) {
+        return CancelOutcome::kAlreadyTraded;
+    }
+    if (!order.Working()) {
+        return CancelOutcome::kAlreadyCancelled;
+    }
+    CancelRest(order, kTextCancelled, time, events);
+    return CancelOutcome::kCancelled;
 }
 
 std::vector<OrderEvent> MatchingEngine::Rematch(const std::string& time) {
@@ -144,12 +144,8 @@ std::vector<OrderEvent> MatchingEngine::Rematch(const std::string& time) {
 }
 
 const Order* MatchingEngine::FindBySysId(const std::string& sysId) const {
-    for (const auto& entry : orders_) {
-        if (entry.second.sysId == sysId) {
-            return &entry.second;
-        }
-    }
-    return nullptr;
+    auto found = bySysId_.find(sysId);
+    return found == bySysId_.end() ? nullptr : &orders_.at(found->second);
 }
 
 const Order* MatchingEngine::FindByRef(int frontId, int sessionId, const std::string& orderRef,
@@ -172,11 +168,22 @@ std::vector<const Order*> MatchingEngine::Orders() const {
     return out;
 }
 
+std::vector<const Order*> MatchingEngine::OrdersOf(const std::string& account) const {
+    std::vector<const Order*> out;
+    auto found = byAccount_.find(account);
+    if (found != byAccount_.end()) {
+        for (int sequence : found->second) {
+            out.push_back(&orders_.at(sequence));
+        }
+    }
+    return out;
+}
+
 std::vector<const Order*> MatchingEngine::Working(const std::string& account) const {
     std::vector<const Order*> out;
-    for (const auto& entry : orders_) {
-        if (entry.second.Working() && entry.second.ticket.account == account) {
-            out.push_back(&entry.second);
+    for (const Order* order : OrdersOf(account)) {
+        if (order->Working()) {
+            out.push_back(order);
         }
     }
     return out;

@@ -109,8 +109,9 @@ class MatchingEngine {
     // unless it is empty).
     const Order* FindByRef(int frontId, int sessionId, const std::string& orderRef,
                            const std::string& account = std::string()) const;
-    // Every order in sequence.
+    // Every order in sequence; those of one account; its working ones.
     std::vector<const Order*> Orders() const;
+    std::vector<const Order*> OrdersOf(const std::string& account) const;
     std::vector<const Order*> Working(const std::string& account) const;
 
   private:
@@ -123,7 +124,9 @@ class MatchingEngine {
 
     Book& book_;
     int nextSequence_;
-    std::map<int, Order> orders_;  // by sequence
+    std::map<int, Order> orders_;                        // by sequence
+    std::map<std::string, int> bySysId_;                 // system number -> sequence
+    std::map<std::string, std::vector<int>> byAccount_;  // sequences of each account
 };
 
 }  // namespace venue

@@ -98,9 +98,14 @@ Venue::Venue(const VenueSetup& setup)
         trade.tradingDay = tradingDay_;
         trade.tradeType = detail.tradeType;
         trade.commission = booked.commission;
-        trades_.push_back(trade);
+        Record(trade);
     }
     RefreshPrices();
+}
+
+void Venue::Record(const Trade& trade) {
+    tradesByAccount_[trade.account].push_back(trades_.size());
+    trades_.push_back(trade);
 }
 
 std::string Venue::NextTradeId() {
@@ -287,7 +292,7 @@ void Venue::BookFill(const Order& order, const Fill& fill, std::vector<Push>* pu
         trade.tradingDay = tradingDay_;
         trade.tradeType = booking.tradeType;
         trade.commission = booked.commission;
-        trades_.push_back(trade);
+        Record(trade);
         PushTrade(trade, pushes);
     }
 }
@@ -458,7 +463,7 @@ Outcome Venue::Patch(const PatchTicket& ticket, const std::string& time) {
     trade.tradingDay = tradingDay_;
     trade.tradeType = kTradeCommon;
     trade.commission = booked.commission;
-    trades_.push_back(trade);
+    Record(trade);
     PushTrade(trade, &outcome.pushes);
     CheckRisk(ticket.account, time, &outcome.pushes);
     return outcome;
@@ -791,13 +796,13 @@ std::vector<Detail> Venue::DetailsOf(const std::string& account) const {
 
 std::vector<Trade> Venue::TradesOf(const std::string& account) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> accounts = ledger_.HasAccount(account)
-                                            ? std::vector<std::string>{account}
-                                            : ledger_.SubAccounts(account);
     std::vector<Trade> out;
-    for (const Trade& trade : trades_) {
-        if (std::find(accounts.begin(), accounts.end(), trade.account) != accounts.end()) {
-            out.push_back(trade);
+    for (const std::string& number : AccountsOf(account)) {
+        auto found = tradesByAccount_.find(number);
+        if (found != tradesByAccount_.end()) {
+            for (size_t index : found->second) {
+                out.push_back(trades_[index]);
+            }
         }
     }
     return out;
@@ -805,16 +810,18 @@ std::vector<Trade> Venue::TradesOf(const std::string& account) const {
 
 std::vector<Order> Venue::OrdersOf(const std::string& account) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> accounts = ledger_.HasAccount(account)
-                                            ? std::vector<std::string>{account}
-                                            : ledger_.SubAccounts(account);
     std::vector<Order> out;
-    for (const Order* order : engine_.Orders()) {
-        if (std::find(accounts.begin(), accounts.end(), order->ticket.account) != accounts.end()) {
+    for (const std::string& number : AccountsOf(account)) {
+        for (const Order* order : engine_.OrdersOf(number)) {
             out.push_back(*order);
         }
     }
     return out;
+}
+
+std::vector<std::string> Venue::AccountsOf(const std::string& account) const {
+    return ledger_.HasAccount(account) ? std::vector<std::string>{account}
+                                       : ledger_.SubAccounts(account);
 }
 
 bool Venue::HasSubAccount(const std::string& number) const {

@@ -4,6 +4,7 @@
 // to whom; the caller sends them in the order given. Times are the venue's
 // clock as hh:mm:ss, supplied by the caller.
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -161,6 +162,9 @@ class Venue {
     void RefreshPrices();
     void CheckRisk(const std::string& account, const std::string& time, std::vector<Push>* pushes);
     std::string NextTradeId();
+    void Record(const Trade& trade);
+    // A sub-account itself, or the sub-accounts of a main account.
+    std::vector<std::string> AccountsOf(const std::string& account) const;
     // The sub-accounts an answer covers.
     std::vector<std::string> Covered(const AnswerHead& head) const;
     static bool InWindow(const std::string& time, const ListFilter& filter);
@@ -174,6 +178,7 @@ class Venue {
     RiskWatch risk_;
     SessionSchedule sessions_;
     std::vector<Trade> trades_;
+    std::map<std::string, std::vector<size_t>> tradesByAccount_;
     int nextTradeId_ = 200001;
     int nextSerial_ = 1;
     int nextNotice_ = 1;
