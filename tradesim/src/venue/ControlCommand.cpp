@@ -9,7 +9,7 @@ namespace venue {
 
 namespace {
 
-struct VerbSpec {
+struct VerbEntry {
     const char* name;
     ControlCommand::Verb verb;
     int words;      // arguments before the free text
@@ -18,7 +18,7 @@ struct VerbSpec {
     const char* usage;
 };
 
-const VerbSpec kVerbs[] = {
+const VerbEntry kVerbs[] = {
     {"price", ControlCommand::kPrice, 2, false, false, "price INSTRUMENT PRICE"},
     {"tick", ControlCommand::kTick, 1, false, true, "tick [HH:MM:SS]"},
     {"risk", ControlCommand::kRisk, 1, true, false, "risk ACCOUNT TEXT"},
@@ -82,39 +82,39 @@ char StatusCode(const std::string& word) {
 bool ParseControl(const std::string& line, ControlCommand* command, std::string* error) {
     size_t at = 0;
     const std::string verb = NextWord(line, &at);
-    const VerbSpec* spec = nullptr;
-    for (const VerbSpec& candidate : kVerbs) {
+    const VerbEntry* entry = nullptr;
+    for (const VerbEntry& candidate : kVerbs) {
         if (verb == candidate.name) {
-            spec = &candidate;
+            entry = &candidate;
         }
     }
-    if (spec == nullptr) {
+    if (entry == nullptr) {
         *error = verb.empty() ? "empty line" : "unknown command " + verb + " (try help)";
         return false;
     }
     ControlCommand parsed;
-    parsed.verb = spec->verb;
+    parsed.verb = entry->verb;
     // The name of a sub-account is one word; its remark is the rest of the line.
-    const bool remark = spec->verb == ControlCommand::kSubAccount;
-    for (int i = 0; i < spec->words; ++i) {
+    const bool remark = entry->verb == ControlCommand::kSubAccount;
+    for (int i = 0; i < entry->words; ++i) {
         const std::string word = NextWord(line, &at);
         if (word.empty()) {
-            if (spec->optional && i + 1 == spec->words) {
+            if (entry->optional && i + 1 == entry->words) {
                 break;
             }
-            *error = "usage: " + std::string(spec->usage);
+            *error = "usage: " + std::string(entry->usage);
             return false;
         }
         parsed.words.push_back(word);
     }
-    if (spec->text || remark) {
+    if (entry->text || remark) {
         parsed.text = Trimmed(line.substr(at));
-        if (spec->text && parsed.text.empty()) {
-            *error = "usage: " + std::string(spec->usage);
+        if (entry->text && parsed.text.empty()) {
+            *error = "usage: " + std::string(entry->usage);
             return false;
         }
     } else if (!NextWord(line, &at).empty()) {
-        *error = "usage: " + std::string(spec->usage);
+        *error = "usage: " + std::string(entry->usage);
         return false;
     }
     switch (parsed.verb) {
@@ -146,8 +146,8 @@ bool ParseControl(const std::string& line, ControlCommand* command, std::string*
 
 std::string ControlHelp() {
     std::ostringstream out;
-    for (const VerbSpec& spec : kVerbs) {
-        out << spec.usage << "\n";
+    for (const VerbEntry& entry : kVerbs) {
+        out << entry.usage << "\n";
     }
     return out.str();
 }
