@@ -250,7 +250,7 @@ inline long RssKb(pid_t pid) {
 
 // One administrator's session: logs in after every connection, places orders
 // and records everything it hears.
-class SessionSpi : public CThostFtdcTraderSpi {
+class SessionSpi final : public CThostFtdcTraderSpi {
   public:
     SessionSpi(const Administrator& admin, int index) : admin_(admin), index_(index) {}
 

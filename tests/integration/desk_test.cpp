@@ -32,7 +32,7 @@ constexpr int kMoveToNextFront = 0x2003;
 
 // Records every callback and runs a hook after each connection report (the
 // caller logs in again after every OnFrontConnected).
-class LoginSpi : public testsupport::RecordingSpi {
+class LoginSpi final : public testsupport::RecordingSpi {
   public:
     void OnFrontConnected() override {
         RecordingSpi::OnFrontConnected();

@@ -38,7 +38,7 @@ struct SessionConfig {
     int queryTimeoutMs = 60000;  // a query unanswered this long fails
 };
 
-class TraderSession : public CThostFtdcTraderSpi {
+class TraderSession final : public CThostFtdcTraderSpi {
   public:
     TraderSession(EventSink& sink, Exchanges& exchanges, QuoteBook& quotes, SessionConfig config);
     ~TraderSession();
