@@ -1,6 +1,7 @@
 // ctpdemo: a small CTP client built against the public headers only. It
-// connects through frontapi, logs in as an administrator and prints what
-// happens.
+// connects through frontapi, logs in as an administrator, lists the desk,
+// shows a sub-account's funds and positions, places an order and prints its
+// returns.
 //   ctpdemo [--front ADDRESS]... [--user ID] [--password TEXT] [--flow DIR] [--seconds N]
 #include <chrono>
 #include <condition_variable>
@@ -93,6 +94,67 @@ class DemoClient : public CThostFtdcTraderSpi {
             std::printf("main accounts failed: %s\n", info->ErrorMsg);
         }
         if (bIsLast) {
+            CThostFtdcQryTradingAccountField query{};
+            query.AccountFlag = '0';
+            Copy(query.InvestorID, kDemoAccount);
+            api_->ReqQryTradingAccount(&query, ++requestId_);
+        }
+    }
+
+    void OnRspQryTradingAccount(CThostFtdcTradingAccountField* p, CThostFtdcRspInfoField* info, int,
+                                bool bIsLast) override {
+        if (p) {
+            std::printf(
+                "funds of %s: balance %.2f available %.2f margin %.2f frozen %.2f "
+                "commission %.2f close profit %.2f position profit %.2f\n",
+                p->AccountID, p->Balance, p->Available, p->CurrMargin, p->FrozenMargin,
+                p->Commission, p->CloseProfit, p->PositionProfit);
+        } else if (info && info->ErrorID != 0) {
+            std::printf("funds failed: %s\n", info->ErrorMsg);
+        }
+        if (bIsLast) {
+            CThostFtdcQryInvestorPositionField query{};
+            query.AccountFlag = '0';
+            Copy(query.InvestorID, kDemoAccount);
+            api_->ReqQryInvestorPosition(&query, ++requestId_);
+        }
+    }
+
+    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* p, CThostFtdcRspInfoField* info,
+                                  int, bool bIsLast) override {
+        if (p) {
+            std::printf("position %-8s %s %3d lots (today %d) open cost %.2f margin %.2f\n",
+                        p->InstrumentID, p->PosiDirection == '2' ? "long " : "short", p->Position,
+                        p->TodayPosition, p->OpenCost, p->UseMargin);
+        } else if (info && info->ErrorID != 0) {
+            std::printf("positions failed: %s\n", info->ErrorMsg);
+        }
+        if (bIsLast) {
+            PlaceOrder();
+        }
+    }
+
+    void OnRspOrderInsert(CThostFtdcInputOrderField* p, CThostFtdcRspInfoField* info, int,
+                          bool) override {
+        std::printf("order refused: %s %s\n", p ? p->InstrumentID : "", info ? info->ErrorMsg : "");
+        Finish(false);
+    }
+
+    void OnRtnOrder(CThostFtdcOrderField* p) override {
+        std::printf("order %s %s status %c traded %d/%d %s\n", p->OrderSysID, p->InstrumentID,
+                    p->OrderStatus, p->VolumeTraded, p->VolumeTotalOriginal, p->StatusMsg);
+        if (p->OrderStatus == '5' || (p->OrderStatus == '0' && p->VolumeTraded <= traded_)) {
+            Finish(true);
+        }
+        orderTraded_ = p->OrderStatus == '0' ? p->VolumeTraded : orderTraded_;
+    }
+
+    void OnRtnTrade(CThostFtdcTradeField* p) override {
+        std::printf("trade %s %s %s %d lots at %.2f\n", p->TradeID, p->InstrumentID,
+                    p->Direction == '0' ? "buy" : "sell", p->Volume, p->Price);
+        // The order is done once every lot it reported traded has its trade.
+        traded_ += p->Volume;
+        if (orderTraded_ > 0 && traded_ >= orderTraded_) {
             Finish(true);
         }
     }
@@ -105,6 +167,24 @@ class DemoClient : public CThostFtdcTraderSpi {
     }
 
   private:
+    static constexpr const char* kDemoAccount = "1000001";
+
+    // Buys one lot at the upper price limit, so that it trades against the book.
+    void PlaceOrder() {
+        CThostFtdcInputOrderField order{};
+        Copy(order.InvestorID, kDemoAccount);
+        Copy(order.InstrumentID, "rb2510");
+        Copy(order.OrderRef, "1");
+        order.Direction = '0';
+        order.CombOffsetFlag[0] = '0';
+        order.CombHedgeFlag[0] = '1';
+        order.OrderPriceType = '2';
+        order.LimitPrice = 3233;
+        order.VolumeTotalOriginal = 1;
+        int rc = api_->ReqOrderInsert(&order, ++requestId_);
+        std::printf("order sent: buy 1 rb2510 at 3233 for %s (%d)\n", kDemoAccount, rc);
+    }
+
     void Finish(bool ok) {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = true;
@@ -115,6 +195,9 @@ class DemoClient : public CThostFtdcTraderSpi {
     CThostFtdcTraderApi* api_;
     const Options& options_;
     int requestId_ = 0;
+    // Callbacks come from the socket thread only: no lock needed for these.
+    int traded_ = 0;       // lots in the trade returns seen so far
+    int orderTraded_ = 0;  // lots the order reported traded when it was complete
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
