@@ -346,8 +346,9 @@ class SessionSpi final : public CThostFtdcTraderSpi {
         order.Direction = buy ? '0' : '1';
         order.CombOffsetFlag[0] = buy ? '0' : '1';
         order.CombHedgeFlag[0] = '1';
-        order.OrderPriceType = '2';
-        order.LimitPrice = buy ? 3180 : 2820;  // the limits: crosses whatever the book holds
+        // At any price: takes what the book holds and drops the rest, so nothing
+        // is left queued to trade after the run.
+        order.OrderPriceType = '1';
         order.VolumeTotalOriginal = 1;
         order.TimeCondition = '3';
         order.VolumeCondition = '1';
@@ -582,7 +583,7 @@ inline Result Run(const Options& options) {
     }
 
     // Every session places its orders on its own thread: buy to open, then
-    // sell to close, at the price limits so that they trade at once.
+    // sell to close, at any price so that they trade at once.
     std::vector<std::vector<double>> latencies(spis.size());
     const auto placingStart = Clock::now();
     const auto placingEnd =

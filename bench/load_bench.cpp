@@ -2,7 +2,7 @@
 //   build/bench/load_bench [--sessions N] [--seconds S] [--rate ORDERS_PER_S_PER_SESSION]
 // Starts tradesim as its own process with generated administrators that manage
 // overlapping groups, logs every session in, places orders (buy to open, sell
-// to close, at the price limits so that they trade) and reports orders per
+// to close, at any price so that they trade) and reports orders per
 // second, the latency of ReqOrderInsert to the first OnRtnOrder, the
 // simulator's memory over time, and whether every answer and every trade
 // notification arrived exactly once at every session that manages the account.

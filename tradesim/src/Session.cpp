@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@ namespace tradesim {
 namespace {
 
 constexpr int kSendTimeoutMs = 10000;
+constexpr int kIdleLimitSeconds = 120;  // more than two heartbeat intervals
 
 // Receives exactly length bytes (blocking socket). False on close or error.
 bool RecvExact(int socket, unsigned char* buffer, size_t length) {
@@ -141,6 +143,12 @@ void Session::Run() {
         return;
     }
     InjectAfterHandshake();
+    // The greeting had the accept's short receive limit. A client sends nothing
+    // but its heartbeat (every 45 s) while it has nothing to ask, so only a
+    // longer silence means it is gone.
+    timeval idle{};
+    idle.tv_sec = kIdleLimitSeconds;
+    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
     char body[frontwire::kBodyBufferSize];
     while (!dropped_.load()) {
         size_t space = 0;
