@@ -18,16 +18,14 @@ EventWindow::EventWindow() {
 }
 
 EventWindow::~EventWindow() {
+    // Events still queued for the window are taken in first: destroying it
+    // may drop them from the queue, and their records with them.
+    MSG message;
+    while (PeekMessageA(&message, window_, BRIDGE_EVENT_MESSAGE, BRIDGE_EVENT_MESSAGE, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
     if (window_ != nullptr) {
         DestroyWindow(window_);
-    }
-    // Events still in the thread's queue for the destroyed window.
-    MSG message;
-    while (PeekMessageA(&message, nullptr, BRIDGE_EVENT_MESSAGE, BRIDGE_EVENT_MESSAGE, PM_REMOVE)) {
-        BridgeEvent event;
-        event.kind = LOWORD(message.wParam);
-        event.value = message.lParam;
-        Free(event);
     }
     for (BridgeEvent& event : events_) {
         Free(event);

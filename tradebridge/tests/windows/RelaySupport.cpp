@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr long kWaitMicroseconds = 50000;
+
 sockaddr_in Loopback(uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -15,78 +17,90 @@ sockaddr_in Loopback(uint16_t port) {
     return address;
 }
 
+// True when socket is readable within the short wait.
+bool Readable(SOCKET socket) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    timeval wait{0, kWaitMicroseconds};
+    return select(0, &set, nullptr, nullptr, &wait) == 1;
+}
+
+bool SendAll(SOCKET socket, const char* data, int length) {
+    while (length > 0) {
+        const int sent = send(socket, data, length, 0);
+        if (sent <= 0) {
+            return false;
+        }
+        data += sent;
+        length -= sent;
+    }
+    return true;
+}
+
 }  // namespace
 
 Relay::Relay(uint16_t targetPort, bool httpProxy) : target_(targetPort), httpProxy_(httpProxy) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address = Loopback(0);
-    if (listener_ == INVALID_SOCKET ||
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0) {
+    if (listener == INVALID_SOCKET ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 8) != 0) {
+        if (listener != INVALID_SOCKET) {
+            closesocket(listener);
+        }
         return;
     }
     int length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listener_ = listener;
     port_ = ntohs(address.sin_port);
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
 Relay::~Relay() {
     stop_ = true;
-    if (listener_ != INVALID_SOCKET) {
-        closesocket(listener_);
-    }
     if (acceptor_.joinable()) {
-        acceptor_.join();
+        acceptor_.join();  // closes the listener
     }
     DropAll();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        threads.swap(threads_);
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
     WSACleanup();
 }
 
 void Relay::AcceptLoop() {
+    const SOCKET listener = static_cast<SOCKET>(listener_);
     while (!stop_) {
-        SOCKET client = accept(listener_, nullptr, nullptr);
-        if (client == INVALID_SOCKET) {
-            continue;  // the listener was closed, or a client gave up
-        }
-        if (httpProxy_ && !AnswerConnect(client)) {
-            closesocket(client);
+        if (!Readable(listener)) {
             continue;
         }
-        SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = Loopback(target_);
-        if (server == INVALID_SOCKET ||
-            connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            closesocket(client);
-            if (server != INVALID_SOCKET) {
-                closesocket(server);
-            }
+        const SOCKET client = accept(listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET) {
             continue;
         }
         ++accepted_;
+        auto connection = std::make_unique<Connection>();
+        connection->client = client;
+        Connection* raw = connection.get();
         std::lock_guard<std::mutex> lock(mutex_);
-        open_.push_back(client);
-        open_.push_back(server);
-        threads_.emplace_back([client, server] { Copy(client, server); });
-        threads_.emplace_back([client, server] { Copy(server, client); });
+        connections_.push_back(std::move(connection));
+        raw->thread = std::thread([this, raw] { Serve(*raw); });
     }
+    closesocket(listener);
 }
 
-bool Relay::AnswerConnect(Socket client) {
+bool Relay::AnswerConnect(Socket client, const Connection& connection) {
     std::string head;
-    char c;
-    while (head.size() < 4096 && head.find("\r\n\r\n") == std::string::npos) {
-        if (recv(client, &c, 1, 0) != 1) {
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        if (stop_ || connection.dropped || head.size() > 4096) {
+            return false;
+        }
+        if (!Readable(static_cast<SOCKET>(client))) {
+            continue;
+        }
+        char c;
+        if (recv(static_cast<SOCKET>(client), &c, 1, 0) != 1) {
             return false;
         }
         head.push_back(c);
@@ -99,41 +113,66 @@ bool Relay::AnswerConnect(Socket client) {
         return false;
     }
     const char reply[] = "HTTP/1.0 200 Connection established\r\n\r\n";
-    return send(client, reply, sizeof reply - 1, 0) == static_cast<int>(sizeof reply - 1);
+    return SendAll(static_cast<SOCKET>(client), reply, sizeof reply - 1);
+}
+
+void Relay::Serve(Connection& connection) {
+    const SOCKET client = static_cast<SOCKET>(connection.client);
+    SOCKET server = INVALID_SOCKET;
+    if (!httpProxy_ || AnswerConnect(connection.client, connection)) {
+        server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = Loopback(target_);
+        if (server != INVALID_SOCKET &&
+            connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            closesocket(server);
+            server = INVALID_SOCKET;
+        }
+    }
+    char buffer[16384];
+    while (server != INVALID_SOCKET && !stop_ && !connection.dropped) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(client, &set);
+        FD_SET(server, &set);
+        timeval wait{0, kWaitMicroseconds};
+        if (select(0, &set, nullptr, nullptr, &wait) <= 0) {
+            continue;
+        }
+        bool open = true;
+        for (SOCKET from : {client, server}) {
+            if (!open || !FD_ISSET(from, &set)) {
+                continue;
+            }
+            const int got = recv(from, buffer, sizeof buffer, 0);
+            open = got > 0 && SendAll(from == client ? server : client, buffer, got);
+        }
+        if (!open) {
+            break;
+        }
+    }
+    if (server != INVALID_SOCKET) {
+        closesocket(server);
+    }
+    closesocket(client);
+}
+
+void Relay::DropAll() {
+    std::vector<std::unique_ptr<Connection>> connections;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections.swap(connections_);
+    }
+    for (auto& connection : connections) {
+        connection->dropped = true;
+    }
+    for (auto& connection : connections) {
+        if (connection->thread.joinable()) {
+            connection->thread.join();
+        }
+    }
 }
 
 std::string Relay::LastRequest() {
     std::lock_guard<std::mutex> lock(mutex_);
     return lastRequest_;
-}
-
-void Relay::Copy(Socket from, Socket to) {
-    char buffer[16384];
-    for (;;) {
-        const int got = recv(from, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            break;
-        }
-        int sent = 0;
-        while (sent < got) {
-            const int n = send(to, buffer + sent, got - sent, 0);
-            if (n <= 0) {
-                return;
-            }
-            sent += n;
-        }
-    }
-    shutdown(to, SD_BOTH);
-}
-
-void Relay::DropAll() {
-    std::vector<Socket> sockets;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        sockets.swap(open_);
-    }
-    for (Socket s : sockets) {
-        shutdown(s, SD_BOTH);
-        closesocket(s);
-    }
 }
