@@ -35,12 +35,12 @@ extern "C" {
 #define BRIDGE_DLL_VERSION 1039
 #define BRIDGE_EVENT_MESSAGE 2024 /* WM_USER + 1000 */
 
-// TradeInitialize results other than 0.
-#define BRIDGE_INIT_NO_CORE 0x7FFFFFFA      /* the trading library is missing or unusable */
-#define BRIDGE_INIT_FAILED 0x7FFFFFFB       /* no usable server in the chosen group */
-#define BRIDGE_INIT_LOGIN_FAILED 0x7FFFFFFC /* bad arguments or a session is already running */
-#define BRIDGE_INIT_INTERNAL 0x7FFFFFFD     /* the API object could not be started */
-#define BRIDGE_INIT_NO_MEMORY 0x7FFFFFFE
+// TradeInitialize results other than 0. An earlier session is ended first.
+#define BRIDGE_INIT_NO_CORE 0x7FFFFFFA      /* trading library unusable (not returned today) */
+#define BRIDGE_INIT_FAILED 0x7FFFFFFB       /* no such group, or no usable server in it */
+#define BRIDGE_INIT_LOGIN_FAILED 0x7FFFFFFC /* no window, account or password given */
+#define BRIDGE_INIT_INTERNAL 0x7FFFFFFD     /* unexpected failure */
+#define BRIDGE_INIT_NO_MEMORY 0x7FFFFFFE    /* memory ran out; the API object was not made */
 
 // Error numbers returned by queries and operations (shown by the caller as "(%i)").
 #define BRIDGE_ERR_NOT_CONNECTED (-1) /* not logged in or the request could not be sent */
@@ -635,6 +635,7 @@ typedef int(QOR_BRIDGE_CALL* PFN_TradeInitialize)(
     void* window, unsigned int message, int serverIndex, int reserved0, const char* reserved1,
     const char* account, const char* password, const char* dynamicPassword, const char* reserved2,
     const char* reserved3, const char* settingsPath, const char* clientVersion, int reserved4);
+// Ends the session and its threads; call it before unloading the DLL.
 typedef int(QOR_BRIDGE_CALL* PFN_TradeFinalize)(void* window);
 typedef void*(QOR_BRIDGE_CALL* PFN_TraderDllAlloc)(size_t size);
 typedef void(QOR_BRIDGE_CALL* PFN_TraderDllFree)(void* record);
@@ -701,6 +702,8 @@ typedef int(QOR_BRIDGE_CALL* PFN_ProcessCloseToday)(const ContractRecord* contra
 
 // Quotes: the bridge polls the subscribed instruments and posts kind 39 on change.
 typedef int(QOR_BRIDGE_CALL* PFN_GetMaxSubscribable)(void);
+// Replaces the subscription; returns the number of entries kept (repeats and
+// entries beyond GetMaxSubscribable are left out).
 typedef int(QOR_BRIDGE_CALL* PFN_SubscribeQuote)(const SubscriptionEntry* entries, int count);
 
 // Never called by the program; they exist and answer BRIDGE_ERR_UNSUPPORTED
