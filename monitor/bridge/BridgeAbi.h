@@ -36,9 +36,8 @@ extern "C" {
 #define BRIDGE_EVENT_MESSAGE 2024 /* WM_USER + 1000 */
 
 // TradeInitialize results other than 0. An earlier session is ended first.
-#define BRIDGE_INIT_NO_CORE \
-    0x7FFFFFFA                        /* not returned: without frontapi.dll the DLL does not load */
-#define BRIDGE_INIT_FAILED 0x7FFFFFFB /* no such group, or no usable server in it */
+#define BRIDGE_INIT_NO_CORE 0x7FFFFFFA      /* not returned (no frontapi.dll: no load) */
+#define BRIDGE_INIT_FAILED 0x7FFFFFFB       /* no such group, or no usable server in it */
 #define BRIDGE_INIT_LOGIN_FAILED 0x7FFFFFFC /* no window, account or password given */
 #define BRIDGE_INIT_INTERNAL 0x7FFFFFFD     /* unexpected failure */
 #define BRIDGE_INIT_NO_MEMORY 0x7FFFFFFE    /* memory ran out; the API object was not made */
