@@ -7,7 +7,7 @@
 namespace frontwire {
 
 size_t BuildFrame(const DesCbc& key, const unsigned char* text, size_t length, unsigned char* out,
-                  size_t outCapacity) {
+                  size_t outCapacity, size_t compressFrom) {
     if (out == nullptr || outCapacity < kFrameHeaderSize) {
         return 0;
     }
@@ -22,6 +22,7 @@ size_t BuildFrame(const DesCbc& key, const unsigned char* text, size_t length, u
     unsigned char compressed[kCompressBufferSize];
     size_t compressedLength = 0;
     const bool useCompressed =
+        length >= compressFrom &&
         CompressBody(text, length, compressed, sizeof compressed, &compressedLength) &&
         compressedLength < length;
     const unsigned char* body = useCompressed ? compressed : text;

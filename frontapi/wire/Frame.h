@@ -34,8 +34,17 @@ constexpr size_t FrameSize(size_t length) {
 // non-empty text has no key to encrypt it. With an out buffer of kMaxFrameSize,
 // 0 means the receiver could not take the frame either (text up to
 // kMaxBodyLength bytes always goes; up to kMaxExpandedLength when it compresses).
+// Texts shorter than compressFrom are not tried with zlib at all; the library
+// tries every text, a server may spare itself short ones (kServerCompressFrom).
 size_t BuildFrame(const DesCbc& key, const unsigned char* text, size_t length, unsigned char* out,
-                  size_t outCapacity);
+                  size_t outCapacity, size_t compressFrom = 1);
+
+// Where a server starts trying zlib. zlib adds 6 bytes of header and checksum
+// and a block header to what it saves, so a short answer (a status, an empty
+// list, a heartbeat reply) almost never gets shorter, while the attempt costs
+// several microseconds, more than encrypting the frame. The receiver takes
+// either form.
+constexpr size_t kServerCompressFrom = 64;
 
 // Decrypts one body (encrypted points right after the header, PaddedLength(length)
 // bytes), expands it when compressed is true, and NUL-terminates it in body.

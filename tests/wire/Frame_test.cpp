@@ -173,6 +173,37 @@ TEST_F(FrameTest, BuildRefusesWhatCannotBeSentOrReceived) {
     EXPECT_EQ(0u, BuildFrame(noKey, data, 9, out, sizeof out));
 }
 
+// A server may leave texts under a length uncompressed; from that length on
+// the library's rule holds again.
+TEST_F(FrameTest, TextsUnderTheCompressThresholdGoAsTheyAre) {
+    const std::string repetitive(kServerCompressFrom - 1, 'a');
+    const std::string longer(kServerCompressFrom, 'a');
+    struct Case {
+        const std::string* text;
+        size_t compressFrom;
+        bool flagged;
+    } cases[] = {
+        {&repetitive, 1, true},
+        {&repetitive, kServerCompressFrom, false},
+        {&longer, kServerCompressFrom, true},
+    };
+    for (const Case& c : cases) {
+        unsigned char out[kMaxFrameSize];
+        const size_t size = BuildFrame(key_, reinterpret_cast<const unsigned char*>(c.text->data()),
+                                       c.text->size(), out, sizeof out, c.compressFrom);
+        ASSERT_GT(size, kFrameHeaderSize);
+        EXPECT_EQ(c.flagged ? 1 : 0, out[2]) << c.text->size() << " from " << c.compressFrom;
+        if (!c.flagged) {
+            EXPECT_EQ(c.text->size(), HeaderBodyLength(out));
+        }
+        char body[kBodyBufferSize];
+        size_t bodyLength = 0;
+        ASSERT_TRUE(DecodeBody(key_, out[2] == 1, out + kFrameHeaderSize, HeaderBodyLength(out),
+                               body, sizeof body, &bodyLength));
+        EXPECT_EQ(*c.text, std::string(body, bodyLength));
+    }
+}
+
 TEST_F(FrameTest, LargestCompressedTextRoundTrips) {
     const std::string text(kMaxExpandedLength, 'x');
     Feed(Build(text));

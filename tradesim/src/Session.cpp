@@ -219,7 +219,8 @@ bool Session::SendFrameBody(const std::string& body) {
         offset = frontwire::kFrameHeaderSize;
     }
     size_t length = frontwire::BuildFrame(key_, reinterpret_cast<const unsigned char*>(body.data()),
-                                          body.size(), frame + offset, sizeof frame - offset);
+                                          body.size(), frame + offset, sizeof frame - offset,
+                                          frontwire::kServerCompressFrom);
     if (length == 0) {
         return false;
     }
