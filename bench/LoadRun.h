@@ -37,6 +37,7 @@ struct Options {
     double seconds = 300;
     double ordersPerSecond = 2;  // per session; 0: the next order as soon as one is answered
     double rssEverySeconds = 1;
+    int keepOrders = 0;  // the simulator's --keep-orders (0: it keeps the whole day)
     std::string tradesimBin;
     std::string demoData;  // the shipped data the generated rows are added to
     bool progress = false;
@@ -537,7 +538,7 @@ inline Result Run(const Options& options) {
     if (!testsupport::StartAndWaitForPort(
             server,
             {options.tradesimBin, "--listen", "127.0.0.1:" + std::to_string(port), "--data",
-             dir.Path(), "--quiet"},
+             dir.Path(), "--keep-orders", std::to_string(options.keepOrders), "--quiet"},
             dir.File("tradesim.log"), port, 20000)) {
         result.error =
             "the simulator did not start: " + testsupport::ReadTextFile(dir.File("tradesim.log"));

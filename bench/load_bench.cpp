@@ -1,5 +1,6 @@
 // load_bench: many administrator sessions placing orders against the simulator.
 //   build/bench/load_bench [--sessions N] [--seconds S] [--rate ORDERS_PER_S_PER_SESSION]
+//                          [--keep-orders N]   (the simulator's history bound; 0: whole day)
 // Starts tradesim as its own process with generated administrators that manage
 // overlapping groups, logs every session in, places orders (buy to open, sell
 // to close, at any price so that they trade) and reports orders per
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             options.seconds = std::atof(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--rate") == 0) {
             options.ordersPerSecond = std::atof(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--keep-orders") == 0) {
+            options.keepOrders = std::atoi(argv[i + 1]);
         }
     }
     loadrun::Result r = loadrun::Run(options);

@@ -342,6 +342,52 @@ TEST_F(VenueFacade, CancelsOfQueuedTradedAndUnknownOrders) {
     EXPECT_EQ(venue.OrdersOf("1000031")[0].status, kStatusCancelled);
 }
 
+// With a history bound, an account keeps its newest finished orders and their
+// trades; working orders stay whatever their age, other accounts are untouched.
+TEST(VenueHistory, OnlyTheNewestFinishedOrdersAndTheirTradesAreKept) {
+    VenueSetup setup = DemoSetup();
+    setup.keepFinishedOrders = 2;
+    Venue venue(setup);
+    const Outcome resting =
+        venue.Insert(Ticket("1000002", "m2509", kBuy, kOpen, 1, 2900), "10:00:00");
+    ASSERT_TRUE(resting.Accepted());
+    std::vector<std::string> traded;
+    for (int i = 0; i < 4; ++i) {
+        const Outcome outcome = venue.Insert(Ticket("1000002", "m2509", kBuy, kOpen, 1, 3180),
+                                             "10:00:0" + std::to_string(i + 1));
+        ASSERT_TRUE(outcome.Accepted()) << outcome.errorText;
+        traded.push_back(outcome.orderSysId);
+    }
+
+    const std::vector<Order> orders = venue.OrdersOf("1000002");
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders[0].sysId, resting.orderSysId);
+    EXPECT_TRUE(orders[0].Working());
+    EXPECT_EQ(orders[1].sysId, traded[2]);
+    EXPECT_EQ(orders[2].sysId, traded[3]);
+    std::vector<std::string> tradeOrders;
+    for (const Trade& trade : venue.TradesOf("1000002")) {
+        tradeOrders.push_back(trade.orderSysId);
+    }
+    EXPECT_EQ(tradeOrders, (std::vector<std::string>{traded[2], traded[3]}));
+    // The answers say the same; the position and the funds keep every trade.
+    RecordingSpi spi;
+    DecodeAnswers(venue.OrderAnswer(Head(6019, "1000002"), ListFilter()), &spi);
+    DecodeAnswers(venue.TradeAnswer(Head(6013, "1000002"), ListFilter()), &spi);
+    EXPECT_EQ(spi.CountOf("OnRspQryOrder"), 3u);
+    EXPECT_EQ(spi.CountOf("OnRspQryTrade"), 2u);
+    ASSERT_EQ(venue.PositionsOf("1000002").size(), 1u);
+    EXPECT_EQ(venue.PositionsOf("1000002")[0].volume, 4);
+    EXPECT_DOUBLE_EQ(venue.FundsOf("1000002").commission, 6.0);
+    // A forgotten order is unknown to a cancel; the other accounts keep theirs.
+    CancelTicket cancel;
+    cancel.account = "1000002";
+    cancel.sysId = traded[0];
+    EXPECT_EQ(venue.Cancel(cancel, 7, "10:01:00").errorId, kErrorOrderNotFound);
+    EXPECT_EQ(venue.TradesOf("1000001").size(), 1u);
+    EXPECT_EQ(venue.OrdersOf("1000001").size(), 1u);
+}
+
 TEST_F(VenueFacade, ACorrectionBooksAVirtualTrade) {
     PatchTicket patch;
     patch.account = "1000001";

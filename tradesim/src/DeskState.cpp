@@ -16,7 +16,9 @@ DeskState::DeskState(DemoData demo, DeskOptions deskOptions)
         accounts[sub.number].info = &sub;
     }
     // The venue opens the starting positions (today's with their orders and trades).
-    venue = std::make_unique<venue::Venue>(MakeVenueSetup(data, tradingDay, options.quoteSeed));
+    venue::VenueSetup setup = MakeVenueSetup(data, tradingDay, options.quoteSeed);
+    setup.keepFinishedOrders = options.keepFinishedOrders;
+    venue = std::make_unique<venue::Venue>(setup);
     MirrorVenue();
 }
 

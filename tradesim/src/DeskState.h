@@ -21,6 +21,8 @@ struct DeskOptions {
     // move to its next front).
     std::string refuseLogins;
     uint32_t quoteSeed = 1;  // seed of the quotes' random walk
+    // Finished orders kept per sub-account for the queries (0: the whole day).
+    size_t keepFinishedOrders = 0;
 };
 
 // The per-session state of a client.

@@ -1,6 +1,7 @@
 // tradesim: the trading-server simulator.
 //   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--front-id N]
-//            [--refuse-logins TEXT] [--control HOST:PORT] [--tick-ms N] [--seed N] [--quiet]
+//            [--refuse-logins TEXT] [--control HOST:PORT] [--tick-ms N] [--seed N]
+//            [--keep-orders N] [--quiet]
 #include <signal.h>
 
 #include <cerrno>
@@ -30,12 +31,14 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME]\n"
                  "                [--front-id N] [--refuse-logins TEXT] [--control HOST:PORT]\n"
-                 "                [--tick-ms N] [--seed N] [--quiet]\n"
+                 "                [--tick-ms N] [--seed N] [--keep-orders N] [--quiet]\n"
                  "  faults: %s\n"
                  "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n"
                  "  --control: the administration port (loopback only; send help)\n"
                  "  --tick-ms: interval of the quote steps (default 1000; 0: quotes stand still)\n"
-                 "  --seed: seed of the quotes' random walk (default 1)\n",
+                 "  --seed: seed of the quotes' random walk (default 1)\n"
+                 "  --keep-orders: finished orders (and their trades) kept per sub-account\n"
+                 "                 for the queries; older ones are forgotten (default 0: all)\n",
                  tradesim::FaultNames().c_str());
 }
 
@@ -122,6 +125,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             deskOptions.quoteSeed = static_cast<uint32_t>(seed);
+        } else if (arg == "--keep-orders" && hasValue) {
+            long keep = 0;
+            if (!ParseNumber(argv[++i], 0, 1000000, &keep)) {
+                std::fprintf(stderr, "tradesim: --keep-orders wants a number from 0 to 1000000\n");
+                return 2;
+            }
+            deskOptions.keepFinishedOrders = static_cast<size_t>(keep);
         } else if (arg == "--quiet") {
             options.logSessions = false;
         } else {

@@ -189,5 +189,37 @@ std::vector<const Order*> MatchingEngine::Working(const std::string& account) co
     return out;
 }
 
+std::vector<std::string> MatchingEngine::ForgetFinished(const std::string& account, size_t keep) {
+    std::vector<std::string> forgotten;
+    auto found = byAccount_.find(account);
+    if (found == byAccount_.end()) {
+        return forgotten;
+    }
+    std::vector<int>& sequences = found->second;
+    size_t finished = 0;
+    for (int sequence : sequences) {
+        finished += orders_.at(sequence).Working() ? 0 : 1;
+    }
+    if (finished <= keep) {
+        return forgotten;
+    }
+    size_t toForget = finished - keep;
+    std::vector<int> kept;
+    kept.reserve(sequences.size() - toForget);
+    for (int sequence : sequences) {  // oldest first
+        auto order = orders_.find(sequence);
+        if (toForget > 0 && !order->second.Working()) {
+            --toForget;
+            forgotten.push_back(order->second.sysId);
+            bySysId_.erase(order->second.sysId);
+            orders_.erase(order);
+        } else {
+            kept.push_back(sequence);
+        }
+    }
+    sequences.swap(kept);
+    return forgotten;
+}
+
 }  // namespace venue
 }  // namespace tradesim

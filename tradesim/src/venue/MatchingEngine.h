@@ -114,6 +114,10 @@ class MatchingEngine {
     std::vector<const Order*> OrdersOf(const std::string& account) const;
     std::vector<const Order*> Working(const std::string& account) const;
 
+    // Forgets the account's finished (traded or cancelled) orders but the
+    // newest `keep`; working orders stay. Returns the system numbers forgotten.
+    std::vector<std::string> ForgetFinished(const std::string& account, size_t keep);
+
   private:
     Order& Register(const OrderTicket& ticket, const std::string& time);
     // Takes the offers the order's price crosses; atOwnPrice for a queued order.

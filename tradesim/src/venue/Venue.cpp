@@ -35,7 +35,8 @@ Venue::Venue(const VenueSetup& setup)
       engine_(quotes_),
       ledger_(contracts_, setup.tradingDay, setup.rules),
       risk_(setup.riskThresholds),
-      sessions_(setup.sessions) {
+      sessions_(setup.sessions),
+      keepFinishedOrders_(setup.keepFinishedOrders) {
     for (const Contract& contract : setup.contracts) {
         contracts_.Add(contract);
         quotes_.Add(contract);
@@ -104,8 +105,32 @@ Venue::Venue(const VenueSetup& setup)
 }
 
 void Venue::Record(const Trade& trade) {
-    tradesByAccount_[trade.account].push_back(trades_.size());
-    trades_.push_back(trade);
+    const long serial = nextTradeSerial_++;
+    tradesByAccount_[trade.account].push_back(serial);
+    trades_.emplace(serial, trade);
+}
+
+void Venue::ForgetOldOrders(const std::string& account) {
+    if (keepFinishedOrders_ == 0) {
+        return;
+    }
+    const std::vector<std::string> forgotten = engine_.ForgetFinished(account, keepFinishedOrders_);
+    if (forgotten.empty()) {
+        return;
+    }
+    std::vector<long>& serials = tradesByAccount_[account];
+    std::vector<long> kept;
+    kept.reserve(serials.size());
+    for (long serial : serials) {
+        auto trade = trades_.find(serial);
+        if (std::find(forgotten.begin(), forgotten.end(), trade->second.orderSysId) !=
+            forgotten.end()) {
+            trades_.erase(trade);
+        } else {
+            kept.push_back(serial);
+        }
+    }
+    serials.swap(kept);
 }
 
 std::string Venue::NextTradeId() {
@@ -311,6 +336,7 @@ void Venue::Apply(const std::vector<OrderEvent>& events, std::vector<Push>* push
     }
     for (const std::string& account : touched) {
         RefreshWorking(account);
+        ForgetOldOrders(account);
     }
     if (!events.empty()) {
         RefreshPrices();  // the trades printed on the quotes
@@ -743,7 +769,8 @@ std::vector<std::string> Venue::TradeAnswer(const AnswerHead& head,
     std::lock_guard<std::mutex> lock(mutex_);
     const std::vector<std::string> accounts = Covered(head);
     std::vector<std::string> payloads;
-    for (const Trade& trade : trades_) {
+    for (const auto& entry : trades_) {
+        const Trade& trade = entry.second;
         if (std::find(accounts.begin(), accounts.end(), trade.account) == accounts.end() ||
             (!filter.exchange.empty() && trade.exchange != filter.exchange) ||
             (!filter.instrument.empty() && trade.instrument != filter.instrument) ||
@@ -800,8 +827,8 @@ std::vector<Trade> Venue::TradesOf(const std::string& account) const {
     for (const std::string& number : AccountsOf(account)) {
         auto found = tradesByAccount_.find(number);
         if (found != tradesByAccount_.end()) {
-            for (size_t index : found->second) {
-                out.push_back(trades_[index]);
+            for (long serial : found->second) {
+                out.push_back(trades_.at(serial));
             }
         }
     }

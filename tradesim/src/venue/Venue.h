@@ -56,6 +56,9 @@ struct VenueSetup {
     std::vector<double> riskThresholds;
     std::vector<SessionChange> sessions;
     uint32_t seed = 1;
+    // Finished orders (and their trades) kept per sub-account for the queries;
+    // 0 keeps the whole day. A bound keeps a long, busy run in constant memory.
+    size_t keepFinishedOrders = 0;
 };
 
 // A position correction: a virtual trade booked as if it had traded.
@@ -163,6 +166,8 @@ class Venue {
     void CheckRisk(const std::string& account, const std::string& time, std::vector<Push>* pushes);
     std::string NextTradeId();
     void Record(const Trade& trade);
+    // Applies the history bound to one sub-account.
+    void ForgetOldOrders(const std::string& account);
     // A sub-account itself, or the sub-accounts of a main account.
     std::vector<std::string> AccountsOf(const std::string& account) const;
     // The sub-accounts an answer covers.
@@ -177,8 +182,10 @@ class Venue {
     Ledger ledger_;
     RiskWatch risk_;
     SessionSchedule sessions_;
-    std::vector<Trade> trades_;
-    std::map<std::string, std::vector<size_t>> tradesByAccount_;
+    std::map<long, Trade> trades_;  // by booking serial: the day's order
+    std::map<std::string, std::vector<long>> tradesByAccount_;
+    long nextTradeSerial_ = 1;
+    size_t keepFinishedOrders_ = 0;
     int nextTradeId_ = 200001;
     int nextSerial_ = 1;
     int nextNotice_ = 1;
