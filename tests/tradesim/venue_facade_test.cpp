@@ -386,6 +386,20 @@ TEST(VenueHistory, OnlyTheNewestFinishedOrdersAndTheirTradesAreKept) {
     EXPECT_EQ(venue.Cancel(cancel, 7, "10:01:00").errorId, kErrorOrderNotFound);
     EXPECT_EQ(venue.TradesOf("1000001").size(), 1u);
     EXPECT_EQ(venue.OrdersOf("1000001").size(), 1u);
+
+    // Closing three of the four lots closes three details; the two newest
+    // closed ones stay listed beside the open one, the position is still one lot.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(venue.Insert(Ticket("1000002", "m2509", kSell, kClose, 1, 2820), "10:02:00")
+                        .Accepted());
+    }
+    const std::vector<Detail> details = venue.DetailsOf("1000002");
+    ASSERT_EQ(details.size(), 3u);
+    EXPECT_EQ(details[0].volume, 0);
+    EXPECT_EQ(details[1].volume, 0);
+    EXPECT_EQ(details[2].volume, 1);
+    EXPECT_EQ(venue.PositionsOf("1000002")[0].volume, 1);
+    EXPECT_EQ(venue.OrdersOf("1000002").size(), 3u);
 }
 
 TEST_F(VenueFacade, ACorrectionBooksAVirtualTrade) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "venue/VenueCodes.h"
 
@@ -650,6 +651,30 @@ std::vector<Detail> Ledger::Details(const std::string& account) const {
         }
     }
     return out;
+}
+
+void Ledger::ForgetClosedDetails(const std::string& account, size_t keep) {
+    Account* target = Find(account);
+    if (target == nullptr) {
+        return;
+    }
+    std::vector<Detail>& details = target->details;
+    const size_t closed = static_cast<size_t>(std::count_if(
+        details.begin(), details.end(), [](const Detail& d) { return d.volume <= 0; }));
+    if (closed <= keep) {
+        return;
+    }
+    size_t toForget = closed - keep;
+    std::vector<Detail> kept;
+    kept.reserve(details.size() - toForget);
+    for (Detail& detail : details) {  // oldest first
+        if (toForget > 0 && detail.volume <= 0) {
+            --toForget;
+        } else {
+            kept.push_back(std::move(detail));
+        }
+    }
+    details.swap(kept);
 }
 
 std::vector<Detail> Ledger::CombinedDetails(const std::string& account) const {

@@ -159,6 +159,9 @@ class Ledger {
     std::vector<Detail> Details(const std::string& account) const;
     // Open combination legs.
     std::vector<Detail> CombinedDetails(const std::string& account) const;
+    // Forgets the sub-account's fully closed details but the newest `keep`
+    // (the detail query lists today's closed ones; nothing else reads them).
+    void ForgetClosedDetails(const std::string& account, size_t keep);
 
     const std::string& TradingDay() const { return tradingDay_; }
     const ContractTable& Contracts() const { return contracts_; }

@@ -114,6 +114,7 @@ void Venue::ForgetOldOrders(const std::string& account) {
     if (keepFinishedOrders_ == 0) {
         return;
     }
+    ledger_.ForgetClosedDetails(account, keepFinishedOrders_);
     const std::vector<std::string> forgotten = engine_.ForgetFinished(account, keepFinishedOrders_);
     if (forgotten.empty()) {
         return;
