@@ -307,6 +307,7 @@ class SessionSpi final : public CThostFtdcTraderSpi {
             if (!sent.accepted) {
                 sent.accepted = true;
                 sent.sysId = order->OrderSysID;
+                mine_[sent.sysId] = sent.buy;
                 Answer(sent, now);
             }
             sent.traded = std::max(sent.traded, order->VolumeTraded);
@@ -320,6 +321,10 @@ class SessionSpi final : public CThostFtdcTraderSpi {
         ++trades_[key];
         if (trade->AccountFlag == '0') {
             tradeVolume_[trade->OrderSysID] += trade->Volume;
+            auto own = mine_.find(trade->OrderSysID);
+            if (own != mine_.end()) {
+                held_[trade->InvestorID] += own->second ? trade->Volume : -trade->Volume;
+            }
         }
     }
 
@@ -334,11 +339,20 @@ class SessionSpi final : public CThostFtdcTraderSpi {
         return loginFailure_;
     }
 
-    // Places one order and waits for its answer (bounded). False when it went
-    // unanswered in time.
-    bool Place(int n, bool buy, std::vector<double>* latencyUs) {
+    // Places order n and waits for its answer (bounded). False when it went
+    // unanswered in time. The orders go to the sub-accounts in turn: a sell to
+    // close where this session's own buys left a lot, else a buy to open. So
+    // every session closes only what it opened: no sell finds its lot closed
+    // by another session, and the accounts' positions stay small however long
+    // the run (a market order that finds no counterpart is simply tried again).
+    bool Place(int n, std::vector<double>* latencyUs) {
         const std::string& account =
-            admin_.accounts[static_cast<size_t>((n - 1) / 2) % admin_.accounts.size()];
+            admin_.accounts[static_cast<size_t>(n - 1) % admin_.accounts.size()];
+        bool buy = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            buy = held_[account] <= 0;
+        }
         CThostFtdcInputOrderField order{};
         Copy(order.InvestorID, account);
         Copy(order.UserID, admin_.id);
@@ -361,6 +375,7 @@ class SessionSpi final : public CThostFtdcTraderSpi {
             std::lock_guard<std::mutex> lock(mutex_);
             Sent& sent = sent_[id];
             sent.account = account;
+            sent.buy = buy;
             sent.start = Clock::now();
         }
         if (api->ReqOrderInsert(&order, id) != 0) {
@@ -487,6 +502,7 @@ class SessionSpi final : public CThostFtdcTraderSpi {
   private:
     struct Sent {
         std::string account;
+        bool buy = true;
         Clock::time_point start;
         int answers = 0;
         bool accepted = false;
@@ -517,6 +533,8 @@ class SessionSpi final : public CThostFtdcTraderSpi {
     std::set<std::string> orderKeys_;
     std::map<std::string, int> trades_;       // flag|account|trade id -> times received
     std::map<std::string, int> tradeVolume_;  // sub-account trades by order system number
+    std::map<std::string, bool> mine_;        // own accepted orders: system number -> buy
+    std::map<std::string, int> held_;         // lots own trades left open, by sub-account
 };
 
 }  // namespace detail
@@ -584,7 +602,7 @@ inline Result Run(const Options& options) {
     }
 
     // Every session places its orders on its own thread: buy to open, then
-    // sell to close, at any price so that they trade at once.
+    // sell to close what it bought, at any price so that they trade at once.
     std::vector<std::vector<double>> latencies(spis.size());
     const auto placingStart = Clock::now();
     const auto placingEnd =
@@ -600,7 +618,7 @@ inline Result Run(const Options& options) {
                     interval * 1e6 * static_cast<double>(i) / static_cast<double>(spis.size())));
             for (int n = 1; Clock::now() < placingEnd; ++n) {
                 std::this_thread::sleep_until(next);
-                spis[i]->Place(n, n % 2 == 1, &latencies[i]);
+                spis[i]->Place(n, &latencies[i]);
                 next += std::chrono::microseconds(static_cast<long>(interval * 1e6));
                 if (next < Clock::now()) {
                     next = Clock::now();  // behind: no burst to catch up

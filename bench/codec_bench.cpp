@@ -9,6 +9,7 @@
 //      simulator on loopback, with the encoding and framing shares.
 // Single-thread figures use the thread's CPU time; each is the best of --runs.
 #include <time.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -172,8 +173,56 @@ size_t BuildPlainFrame(const frontwire::DesCbc& key, const std::string& body, un
     return frontwire::kFrameHeaderSize + padded;
 }
 
+// A frame whose body is compressed with zlib's fixed Huffman codes (Z_FIXED)
+// instead of codes of its own: a few bytes longer, but the receiver has no
+// code tables to build. What a server could send to spare its clients.
+size_t BuildFixedCodesFrame(const frontwire::DesCbc& key, const std::string& body,
+                            unsigned char* out) {
+    unsigned char compressed[frontwire::kCompressBufferSize];
+    z_stream stream{};
+    if (deflateInit2(&stream, frontwire::kCompressionLevel, Z_DEFLATED, 15, 8, Z_FIXED) != Z_OK) {
+        return 0;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = compressed;
+    stream.avail_out = sizeof compressed;
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    const size_t length = stream.total_out;
+    deflateEnd(&stream);
+    if (!done || length >= body.size()) {
+        return BuildPlainFrame(key, body, out);
+    }
+    const size_t padded = frontwire::PaddedLength(length);
+    out[0] = static_cast<unsigned char>(length & 0xFF);
+    out[1] = static_cast<unsigned char>(length >> 8);
+    out[2] = 1;
+    std::memset(out + frontwire::kFrameHeaderSize, 0, padded);
+    std::memcpy(out + frontwire::kFrameHeaderSize, compressed, length);
+    key.Encrypt(out + frontwire::kFrameHeaderSize, out + frontwire::kFrameHeaderSize, padded);
+    return frontwire::kFrameHeaderSize + padded;
+}
+
+// How a stream's bodies are written: as the library's rule does (zlib with
+// codes of its own when shorter), with the fixed codes, or not compressed.
+enum class BodyForm { kCompressed, kFixedCodes, kPlain };
+
+size_t BuildBodyFrame(const frontwire::DesCbc& key, const std::string& body, BodyForm form,
+                      unsigned char* out) {
+    switch (form) {
+        case BodyForm::kCompressed:
+            return frontwire::BuildFrame(key, reinterpret_cast<const unsigned char*>(body.data()),
+                                         body.size(), out, frontwire::kMaxFrameSize);
+        case BodyForm::kFixedCodes:
+            return BuildFixedCodesFrame(key, body, out);
+        case BodyForm::kPlain:
+            break;
+    }
+    return BuildPlainFrame(key, body, out);
+}
+
 FrameStream BuildStream(const frontwire::DesCbc& key, size_t recordsPerFrame, size_t frames,
-                        bool compress = true) {
+                        BodyForm form = BodyForm::kCompressed) {
     FrameStream stream;
     unsigned char frame[frontwire::kMaxFrameSize];
     const std::vector<std::string> records = SampleRecords(frames * 40);
@@ -189,10 +238,7 @@ FrameStream BuildStream(const frontwire::DesCbc& key, size_t recordsPerFrame, si
             ++next;
             ++stream.records;
         }
-        const size_t size = compress ? frontwire::BuildFrame(
-                                           key, reinterpret_cast<const unsigned char*>(body.data()),
-                                           body.size(), frame, sizeof frame)
-                                     : BuildPlainFrame(key, body, frame);
+        const size_t size = BuildBodyFrame(key, body, form, frame);
         if (size == 0) {
             std::fprintf(stderr, "a bench body does not fit a frame\n");
             std::exit(1);
@@ -468,8 +514,12 @@ int main(int argc, char** argv) {
     if (part.empty() || part == "receive") {
         CompareReceive("pushes, one record a frame", key, BuildStream(key, 1, 2000), runs, seconds);
         CompareReceive("bulk, frames packed full", key, BuildStream(key, 0, 200), runs, seconds);
-        CompareReceive("pushes sent uncompressed", key, BuildStream(key, 1, 2000, false), runs,
-                       seconds);
+        CompareReceive("pushes sent uncompressed", key, BuildStream(key, 1, 2000, BodyForm::kPlain),
+                       runs, seconds);
+        CompareReceive("pushes compressed with the fixed codes", key,
+                       BuildStream(key, 1, 2000, BodyForm::kFixedCodes), runs, seconds);
+        CompareReceive("bulk, packed full, fixed codes", key,
+                       BuildStream(key, 0, 200, BodyForm::kFixedCodes), runs, seconds);
     }
 
     // 3. Sending.

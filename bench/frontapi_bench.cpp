@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
         spi.WaitAnswer(i);
     }
     std::vector<double> us;
+    const double apiCpuBefore = CpuSeconds();
     for (int i = 1; i <= rounds; ++i) {
         int id = 1000 + i;
         auto start = Clock::now();
@@ -210,8 +211,13 @@ int main(int argc, char** argv) {
         spi.WaitAnswer(id);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
+    // CPU of the whole process (both peers) per round trip: unlike the wall
+    // time it does not depend on how fast the machine wakes a waiting thread.
+    const double apiCpuUs = (CpuSeconds() - apiCpuBefore) * 1e6 / rounds;
     Stats api_rt = Summarise(us);
+    const double rawCpuBefore = CpuSeconds();
     Stats raw = RawPingPong(requestFrame, answerFrame, rounds);
+    const double rawCpuUs = (CpuSeconds() - rawCpuBefore) * 1e6 / rounds;
 
     // 2. Idle cost: the process holds the connected API object and the idle
     //    simulator session; nothing else runs.
@@ -230,6 +236,9 @@ int main(int argc, char** argv) {
     std::printf("%-34s p50 %8.1f us  p99 %8.1f us  mean %8.1f us\n", "raw TCP ping-pong", raw.p50,
                 raw.p99, raw.mean);
     std::printf("ratio (p50)                        %.2fx\n", api_rt.p50 / raw.p50);
+    std::printf(
+        "CPU per round trip (both peers)    frontapi + tradesim %.1f us, raw %.1f us (%.2fx)\n",
+        apiCpuUs, rawCpuUs, apiCpuUs / rawCpuUs);
     std::printf("idle CPU over %.0f s                  %.3f %% of one core\n", wall,
                 100.0 * cpu / wall);
     return 0;
