@@ -239,7 +239,9 @@ int main(int argc, char** argv) {
     std::printf(
         "CPU per round trip (both peers)    frontapi + tradesim %.1f us, raw %.1f us (%.2fx)\n",
         apiCpuUs, rawCpuUs, apiCpuUs / rawCpuUs);
-    std::printf("idle CPU over %.0f s                  %.3f %% of one core\n", wall,
-                100.0 * cpu / wall);
+    if (idleSeconds > 0) {
+        std::printf("idle CPU over %.0f s                  %.3f %% of one core\n", wall,
+                    100.0 * cpu / wall);
+    }
     return 0;
 }
