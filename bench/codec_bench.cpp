@@ -160,17 +160,24 @@ struct FrameStream {
     size_t bodyBytes = 0;  // expanded
 };
 
+// Writes a frame of body bytes exactly as given (flag as given), bypassing the
+// sender's choice of form.
+size_t SealFrame(const frontwire::DesCbc& key, const void* body, size_t length, bool compressed,
+                 unsigned char* out) {
+    const size_t padded = frontwire::PaddedLength(length);
+    out[0] = static_cast<unsigned char>(length & 0xFF);
+    out[1] = static_cast<unsigned char>(length >> 8);
+    out[2] = compressed ? 1 : 0;
+    std::memset(out + frontwire::kFrameHeaderSize, 0, padded);
+    std::memcpy(out + frontwire::kFrameHeaderSize, body, length);
+    key.Encrypt(out + frontwire::kFrameHeaderSize, out + frontwire::kFrameHeaderSize, padded);
+    return frontwire::kFrameHeaderSize + padded;
+}
+
 // A frame whose body goes as it is, as the server sends a body that does not
 // get shorter by compression.
 size_t BuildPlainFrame(const frontwire::DesCbc& key, const std::string& body, unsigned char* out) {
-    const size_t padded = frontwire::PaddedLength(body.size());
-    out[0] = static_cast<unsigned char>(body.size() & 0xFF);
-    out[1] = static_cast<unsigned char>(body.size() >> 8);
-    out[2] = 0;
-    std::memset(out + frontwire::kFrameHeaderSize, 0, padded);
-    std::memcpy(out + frontwire::kFrameHeaderSize, body.data(), body.size());
-    key.Encrypt(out + frontwire::kFrameHeaderSize, out + frontwire::kFrameHeaderSize, padded);
-    return frontwire::kFrameHeaderSize + padded;
+    return SealFrame(key, body.data(), body.size(), false, out);
 }
 
 // A frame whose body is compressed with zlib's fixed Huffman codes (Z_FIXED)
@@ -193,14 +200,7 @@ size_t BuildFixedCodesFrame(const frontwire::DesCbc& key, const std::string& bod
     if (!done || length >= body.size()) {
         return BuildPlainFrame(key, body, out);
     }
-    const size_t padded = frontwire::PaddedLength(length);
-    out[0] = static_cast<unsigned char>(length & 0xFF);
-    out[1] = static_cast<unsigned char>(length >> 8);
-    out[2] = 1;
-    std::memset(out + frontwire::kFrameHeaderSize, 0, padded);
-    std::memcpy(out + frontwire::kFrameHeaderSize, compressed, length);
-    key.Encrypt(out + frontwire::kFrameHeaderSize, out + frontwire::kFrameHeaderSize, padded);
-    return frontwire::kFrameHeaderSize + padded;
+    return SealFrame(key, compressed, length, true, out);
 }
 
 // How a stream's bodies are written: as the library's rule does (zlib with
