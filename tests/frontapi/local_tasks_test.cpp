@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RecordingSpi.h"
+#include "UniqueTempPath.h"
 #include "api/BufferPool.h"
 #include "api/LocalTaskQueue.h"
 #include "api/LocalTasks.h"
@@ -238,9 +239,7 @@ class LocalAnswers : public testing::Test {
   protected:
     void SetUp() override {
         env.spi = &spi;
-        dir = std::filesystem::temp_directory_path() /
-              ("frontapi_local_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-               std::to_string(std::time(nullptr)));
+        dir = testsupport::UniqueTempPath("frontapi_local_");
         std::filesystem::create_directories(dir);
         env.flowPath = dir.string() + "/";
     }

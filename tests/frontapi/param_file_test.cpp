@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "UniqueTempPath.h"
 #include "api/ParamFile.h"
 
 namespace frontapi {
@@ -85,9 +86,7 @@ TEST(ProfileLookup, NullNamesGiveTheDefault) {
 class ParamFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("frontapi_param_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-               std::to_string(std::time(nullptr)));
+        dir = testsupport::UniqueTempPath("frontapi_param_");
         std::filesystem::create_directories(dir);
         path = (dir / "param.dat").string();
     }

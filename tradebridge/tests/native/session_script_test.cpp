@@ -375,7 +375,7 @@ TEST_F(ScriptedSession, RefusedInsertGivesARejectedOrderAndTheText) {
     StartAndLogIn();
     const char kRefusal[] =
         "\xb3\xac\xb9\xfd\xbf\xc9\xc6\xbd\xb2\xd6\xca\xfd\xc1\xbf";  // 超过可平仓数量
-    server.On(6021, [&](const Request& request) {
+    server.On(6021, [kRefusal](const Request& request) {
         // Failure layout: status N, ErrorID, ErrorMsg, one ignored field, then the payload.
         return std::vector<std::string>{
             Record({"A", "6021", std::to_string(request.requestId), request.Field(6), "N", "30",
@@ -674,10 +674,12 @@ std::string QuoteAnswer(const Request& request, const std::string& last, const s
 }
 
 TEST_F(ScriptedSession, PollerPostsOnlyQuotesThatChanged) {
-    std::atomic<int> polls{0};
-    server.On(6017, [&](const Request& request) {
+    // The poller keeps asking until the fixture ends the session, after this
+    // body has returned: the handler owns its counter.
+    auto polls = std::make_shared<std::atomic<int>>(0);
+    server.On(6017, [polls](const Request& request) {
         // cu2508 moves once (second poll); rb2510 never changes but its time does.
-        const int round = ++polls;
+        const int round = ++*polls;
         char time[16];
         std::snprintf(time, sizeof time, "09:%02d:%02d", round / 60 % 60, round % 60);
         if (request.Field(9) == "cu2508") {
@@ -718,7 +720,7 @@ TEST_F(ScriptedSession, PollerPostsOnlyQuotesThatChanged) {
     EXPECT_EQ(moved.asks[4].volume, 6);
     EventQueue::Release(posted);
     // More polls come, none of them posting an unchanged quote.
-    const int seen = polls.load();
+    const int seen = polls->load();
     ASSERT_TRUE(server.WaitForRequests(6017, static_cast<size_t>(seen) + 4));
     EXPECT_FALSE(events.Has(BRIDGE_EV_QUOTE_PUSH));
 }
