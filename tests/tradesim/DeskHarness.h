@@ -84,7 +84,7 @@ inline std::string Price(double value) {
 
 // An order insertion as the client sends it (service codes for direction,
 // offset and hedge).
-struct OrderSpec {
+struct OrderRequest {
     std::string account;
     std::string instrument;
     char direction = '0';
@@ -96,7 +96,7 @@ struct OrderSpec {
     std::string orderRef = "1";
 };
 
-inline std::vector<std::string> OrderFields(const OrderSpec& o) {
+inline std::vector<std::string> OrderFields(const OrderRequest& o) {
     return {o.account,
             "",
             "",
@@ -166,7 +166,7 @@ class DeskHarness {
         return answers.empty() ? Answer() : answers[0];
     }
 
-    Answer Order(const OrderSpec& order) { return AskOne(6021, '0', OrderFields(order)); }
+    Answer Order(const OrderRequest& order) { return AskOne(6021, '0', OrderFields(order)); }
 
     int LastRequestId() const { return requestId_; }
     // What the last request pushed after its answers.

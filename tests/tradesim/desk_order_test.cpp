@@ -7,7 +7,7 @@ namespace {
 
 using desktest::Answer;
 using desktest::DeskHarness;
-using desktest::OrderSpec;
+using desktest::OrderRequest;
 using tradesim::Gbk;
 
 class DeskOrder : public ::testing::Test {
@@ -28,9 +28,9 @@ class DeskOrder : public ::testing::Test {
     DeskHarness h;
 };
 
-OrderSpec Spec(const char* account, const char* instrument, char direction, char offset, int volume,
-               double price) {
-    OrderSpec o;
+OrderRequest MakeOrder(const char* account, const char* instrument, char direction, char offset,
+                       int volume, double price) {
+    OrderRequest o;
     o.account = account;
     o.instrument = instrument;
     o.direction = direction;
@@ -42,40 +42,42 @@ OrderSpec Spec(const char* account, const char* instrument, char direction, char
 
 struct Refused {
     const char* what;
-    OrderSpec order;
+    OrderRequest order;
     const char* text;
 };
 
 TEST_F(DeskOrder, RefusalsCarryTheReasonAndEchoTheOrder) {
-    OrderSpec market = Spec("1000004", "rb2510", '0', '0', 300, 0);
+    OrderRequest market = MakeOrder("1000004", "rb2510", '0', '0', 300, 0);
     market.priceType = '1';
-    OrderSpec badHedge = Spec("1000004", "rb2510", '0', '0', 1, 3050);
+    OrderRequest badHedge = MakeOrder("1000004", "rb2510", '0', '0', 1, 3050);
     badHedge.hedge = '9';
     const Refused cases[] = {
-        {"unknown instrument", Spec("1000001", "zz9999", '0', '0', 1, 100), "合约不存在"},
-        {"zero volume", Spec("1000001", "rb2510", '0', '0', 0, 3050), "报单数量不正确"},
-        {"negative volume", Spec("1000001", "rb2510", '0', '0', -2, 3050), "报单数量不正确"},
-        {"over the largest order", Spec("1000001", "rb2510", '0', '0', 501, 3050),
+        {"unknown instrument", MakeOrder("1000001", "zz9999", '0', '0', 1, 100), "合约不存在"},
+        {"zero volume", MakeOrder("1000001", "rb2510", '0', '0', 0, 3050), "报单数量不正确"},
+        {"negative volume", MakeOrder("1000001", "rb2510", '0', '0', -2, 3050), "报单数量不正确"},
+        {"over the largest order", MakeOrder("1000001", "rb2510", '0', '0', 501, 3050),
          "报单数量不正确"},
         {"market order over its limit", market, "报单数量不正确"},
-        {"above the upper limit", Spec("1000001", "rb2510", '0', '0', 1, 3234),
+        {"above the upper limit", MakeOrder("1000001", "rb2510", '0', '0', 1, 3234),
          "报单价格超出涨跌停板"},
-        {"below the lower limit", Spec("1000001", "rb2510", '1', '0', 1, 2866),
+        {"below the lower limit", MakeOrder("1000001", "rb2510", '1', '0', 1, 2866),
          "报单价格超出涨跌停板"},
-        {"off the tick", Spec("1000001", "cu2508", '0', '0', 1, 78505),
+        {"off the tick", MakeOrder("1000001", "cu2508", '0', '0', 1, 78505),
          "报单价格不是最小变动价位的整数倍"},
         {"bad hedge", badHedge, "报单参数不正确"},
-        {"closing more than held", Spec("1000001", "cu2508", '1', '1', 3, 78500), "超过可平仓数量"},
-        {"closing the wrong side", Spec("1000001", "cu2508", '0', '1', 1, 78500), "超过可平仓数量"},
-        {"closing nothing", Spec("1000004", "m2509", '1', '1', 1, 3000), "超过可平仓数量"},
-        {"SHFE close today over today's", Spec("1000023", "cu2508", '1', '2', 2, 78500),
-         "超过可平今数量"},
-        {"SHFE close over earlier positions", Spec("1000023", "cu2508", '1', '1', 2, 78500),
+        {"closing more than held", MakeOrder("1000001", "cu2508", '1', '1', 3, 78500),
          "超过可平仓数量"},
-        {"not enough money", Spec("1000006", "IF2506", '0', '0', 4, 3880), "可用资金不足"},
-        {"another administrator's account", Spec("1000031", "y2509", '1', '1', 1, 7900),
+        {"closing the wrong side", MakeOrder("1000001", "cu2508", '0', '1', 1, 78500),
+         "超过可平仓数量"},
+        {"closing nothing", MakeOrder("1000004", "m2509", '1', '1', 1, 3000), "超过可平仓数量"},
+        {"SHFE close today over today's", MakeOrder("1000023", "cu2508", '1', '2', 2, 78500),
+         "超过可平今数量"},
+        {"SHFE close over earlier positions", MakeOrder("1000023", "cu2508", '1', '1', 2, 78500),
+         "超过可平仓数量"},
+        {"not enough money", MakeOrder("1000006", "IF2506", '0', '0', 4, 3880), "可用资金不足"},
+        {"another administrator's account", MakeOrder("1000031", "y2509", '1', '1', 1, 7900),
          "无权操作该账号"},
-        {"unknown account", Spec("1999999", "rb2510", '0', '0', 1, 3050), "资金账号不存在"},
+        {"unknown account", MakeOrder("1999999", "rb2510", '0', '0', 1, 3050), "资金账号不存在"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +98,7 @@ TEST_F(DeskOrder, RefusalsCarryTheReasonAndEchoTheOrder) {
 }
 
 TEST_F(DeskOrder, AcceptedOrdersArePendingAndClaimTheirPositions) {
-    OrderSpec close = Spec("1000001", "cu2508", '1', '1', 2, 78600);
+    OrderRequest close = MakeOrder("1000001", "cu2508", '1', '1', 2, 78600);
     close.orderRef = "17";
     Answer a = h.Order(close);
     ASSERT_TRUE(a.Ok()) << a.raw;
@@ -116,7 +118,7 @@ TEST_F(DeskOrder, AcceptedOrdersArePendingAndClaimTheirPositions) {
 
     // The pending close claims the two lots: nothing more may be closed, and
     // the position shows them frozen.
-    Answer more = h.Order(Spec("1000001", "cu2508", '1', '1', 1, 78600));
+    Answer more = h.Order(MakeOrder("1000001", "cu2508", '1', '1', 1, 78600));
     EXPECT_EQ(more.ErrorUtf8(), "超过可平仓数量");
     std::vector<Answer> positions = h.Ask(6014, '0', {"1000001", "", "", "cu2508"});
     ASSERT_EQ(positions.size(), 1u);
@@ -130,12 +132,12 @@ TEST_F(DeskOrder, AcceptedOrdersArePendingAndClaimTheirPositions) {
     EXPECT_EQ(cancel.Field(6), "SHFE");
     EXPECT_EQ(cancel.Field(16), sysId);
     EXPECT_EQ(Orders("1000001")[1].Field(9), "5");
-    EXPECT_TRUE(h.Order(Spec("1000001", "cu2508", '1', '1', 2, 78600)).Ok());
+    EXPECT_TRUE(h.Order(MakeOrder("1000001", "cu2508", '1', '1', 2, 78600)).Ok());
 }
 
 TEST_F(DeskOrder, OpenOrdersFreezeFunds) {
     Answer before = h.AskOne(6012, '0', {"1000004", ""});
-    ASSERT_TRUE(h.Order(Spec("1000004", "rb2510", '0', '0', 10, 3000)).Ok());
+    ASSERT_TRUE(h.Order(MakeOrder("1000004", "rb2510", '0', '0', 10, 3000)).Ok());
     Answer after = h.AskOne(6012, '0', {"1000004", ""});
     // Margin at the settlement price (margin_price_type 1): 10 × 10 × 3050 × 9%;
     // commission at the order price: 10 × 10 × 3000 × 0.0001.
@@ -146,7 +148,7 @@ TEST_F(DeskOrder, OpenOrdersFreezeFunds) {
 
 TEST_F(DeskOrder, CancelRefusals) {
     // Below the book: it queues.
-    Answer placed = h.Order(Spec("1000004", "rb2510", '0', '0', 1, 3000));
+    Answer placed = h.Order(MakeOrder("1000004", "rb2510", '0', '0', 1, 3000));
     ASSERT_TRUE(placed.Ok());
     const std::string sysId = placed.Field(6);
     auto action = [&](const std::string& sys, const std::string& ref, const char* flag) {

@@ -111,7 +111,7 @@ class VenueControlDesk : public ::testing::Test {
 TEST_F(VenueControlDesk, APriceMoveTradesAQueuedOrder) {
     EXPECT_EQ(h.desk().Control("price rb2510 3040"), "ok");
     EXPECT_EQ(QuoteOf("rb2510").Field(9), "3040.000");
-    desktest::OrderSpec order;
+    desktest::OrderRequest order;
     order.account = "1000004";
     order.instrument = "rb2510";
     order.volume = 1;
