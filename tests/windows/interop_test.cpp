@@ -1,7 +1,7 @@
 // frontapi.dll under Wine against the native simulator on loopback: the
 // libgcrypt backend of the DLL and the OpenSSL backend of tradesim run the key
 // exchange and the frames together. The simulator's port comes in the
-// environment variable QOR_TRADESIM_PORT (see interop_test.sh).
+// environment variable QOR_TRADESIM_PORT (see tests/support/with_tradesim.sh).
 #include <gtest/gtest.h>
 
 #include <chrono>

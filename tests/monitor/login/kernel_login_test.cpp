@@ -1,7 +1,7 @@
 // The kernel with the real tradebridge.dll against the simulator: Start binds
 // it, a login through TradeInitialize reports connecting and the connection,
 // and the investor event reaches the kernel window and is handed back.
-// Run by kernel_login_test.sh, which starts tradesim and passes its port.
+// Run by tests/support/with_tradesim.sh, which starts tradesim and passes its port.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,7 +24,7 @@ class KernelLogin : public ::testing::Test {
   protected:
     void SetUp() override {
         const char* port = std::getenv("QOR_TRADESIM_PORT");
-        ASSERT_NE(nullptr, port) << "run through kernel_login_test.sh";
+        ASSERT_NE(nullptr, port) << "run through tests/support/with_tradesim.sh";
         // The bridge reads its server groups from qoradmin.ini of the working
         // directory, which is the program directory.
         WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
