@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ApiSession.h"
 #include "DeskServer.h"
 #include "Gbk.h"
 #include "RecordingSpi.h"
@@ -23,39 +24,16 @@
 
 namespace {
 
+using testsupport::CopyText;
 using testsupport::DeskServer;
+using LoginSpi = testsupport::ConnectHookSpi;
 using testsupport::RecordedCall;
 using tradesim::Gbk;
 
 constexpr auto kWait = std::chrono::seconds(10);
 constexpr int kMoveToNextFront = 0x2003;
 
-// Records every callback and runs a hook after each connection report (the
-// caller logs in again after every OnFrontConnected).
-class LoginSpi final : public testsupport::RecordingSpi {
-  public:
-    void OnFrontConnected() override {
-        RecordingSpi::OnFrontConnected();
-        if (onConnected) {
-            onConnected();
-        }
-    }
-    std::function<void()> onConnected;
-};
-
-template <size_t N>
-void Copy(char (&to)[N], const std::string& from) {
-    const size_t n = std::min(from.size(), N - 1);  // cut to the member
-    std::memcpy(to, from.data(), n);
-    std::memset(to + n, 0, N - n);
-}
-
-// Releases the API object; declared after its callback target and servers, so
-// that it goes first.
-struct ReleaseApi {
-    void operator()(frontapi::TraderApiImpl* api) const { api->Release(); }
-};
-using Api = std::unique_ptr<frontapi::TraderApiImpl, ReleaseApi>;
+using Api = testsupport::ApiPtr;
 
 class Desk : public ::testing::Test {
   protected:
@@ -71,9 +49,9 @@ class Desk : public ::testing::Test {
         }
         spi.onConnected = [api = api.get(), user, password, this] {
             CThostFtdcReqUserLoginField login{};
-            Copy(login.UserID, user);
-            Copy(login.Password, password);
-            Copy(login.UserProductInfo, "desktest");
+            CopyText(login.UserID, user);
+            CopyText(login.Password, password);
+            CopyText(login.UserProductInfo, "desktest");
             api->ReqUserLogin(&login, ++requestId_);
         };
         api->Init();
@@ -233,9 +211,9 @@ TEST_F(Desk, PasswordChangeThenLoginWithTheNewPassword) {
 
     CThostFtdcUserPasswordUpdateField change{};
     change.AccountFlag = '1';
-    Copy(change.UserID, "8001");
-    Copy(change.OldPassword, "123456");
-    Copy(change.NewPassword, "k7e5t9");
+    CopyText(change.UserID, "8001");
+    CopyText(change.OldPassword, "123456");
+    CopyText(change.NewPassword, "k7e5t9");
     ASSERT_EQ(api->ReqUserPasswordUpdate(&change, 201), 0);
     ASSERT_TRUE(spi.WaitFor("OnRspUserPasswordUpdate", 1, kWait));
     RecordedCall changed = spi.CallsOf("OnRspUserPasswordUpdate")[0];
@@ -262,8 +240,8 @@ TEST_F(Desk, SettlementStatementInPieces) {
 
     CThostFtdcQrySettlementInfoField query{};
     query.AccountFlag = '0';
-    Copy(query.InvestorID, "1000023");
-    Copy(query.TradingDay, "20250611");
+    CopyText(query.InvestorID, "1000023");
+    CopyText(query.TradingDay, "20250611");
     ASSERT_EQ(api->ReqQrySettlementInfo(&query, 301), 0);
     // Pieces arrive until the one marked last.
     std::string text;
@@ -297,10 +275,10 @@ TEST_F(Desk, RefusedOrdersReportTheReason) {
 
     auto order = [](const char* instrument, char direction, char offset, int volume, double price) {
         CThostFtdcInputOrderField o{};
-        Copy(o.InvestorID, "1000001");
-        Copy(o.UserID, "1000001");
-        Copy(o.InstrumentID, instrument);
-        Copy(o.OrderRef, "5");
+        CopyText(o.InvestorID, "1000001");
+        CopyText(o.UserID, "1000001");
+        CopyText(o.InstrumentID, instrument);
+        CopyText(o.OrderRef, "5");
         o.Direction = direction;
         o.CombOffsetFlag[0] = offset;
         o.CombHedgeFlag[0] = '1';
@@ -442,7 +420,7 @@ TEST_F(Desk, SeveralSessionsAtOnce) {
         sessionIds.insert(login.As<CThostFtdcRspUserLoginField>().SessionID);
         CThostFtdcQryTradingAccountField query{};
         query.AccountFlag = '0';
-        Copy(query.InvestorID, "100000" + std::to_string(i + 1));
+        CopyText(query.InvestorID, "100000" + std::to_string(i + 1));
         ASSERT_EQ(apis[i]->ReqQryTradingAccount(&query, 500 + i), 0);
     }
     EXPECT_EQ(sessionIds.size(), static_cast<size_t>(kClients));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ApiSession.h"
 #include "DeskServer.h"
 #include "Gbk.h"
 #include "RecordingSpi.h"
@@ -22,35 +23,16 @@
 
 namespace {
 
+using testsupport::CopyText;
 using testsupport::DeskServer;
+using TraderSpi = testsupport::ConnectHookSpi;
 using testsupport::RecordedCall;
 using tradesim::Gbk;
 
 constexpr auto kWait = std::chrono::seconds(10);
 const char* kAccount = "1000004";  // G01 on M001, no positions, 1 500 000
 
-template <size_t N>
-void Copy(char (&to)[N], const std::string& from) {
-    std::strncpy(to, from.c_str(), N - 1);
-    to[N - 1] = '\0';
-}
-
-// Logs in again after every connection report.
-class TraderSpi : public testsupport::RecordingSpi {
-  public:
-    void OnFrontConnected() override {
-        RecordingSpi::OnFrontConnected();
-        if (onConnected) {
-            onConnected();
-        }
-    }
-    std::function<void()> onConnected;
-};
-
-struct ReleaseApi {
-    void operator()(frontapi::TraderApiImpl* api) const { api->Release(); }
-};
-using Api = std::unique_ptr<frontapi::TraderApiImpl, ReleaseApi>;
+using Api = testsupport::ApiPtr;
 
 // One administrator's connection. Members go in reverse: the API object first.
 class Trader {
@@ -63,9 +45,9 @@ class Trader {
         api_->RegisterFront(&front[0]);
         spi.onConnected = [this, user, password] {
             CThostFtdcReqUserLoginField login{};
-            Copy(login.UserID, user);
-            Copy(login.Password, password);
-            Copy(login.UserProductInfo, "venuetest");
+            CopyText(login.UserID, user);
+            CopyText(login.Password, password);
+            CopyText(login.UserProductInfo, "venuetest");
             api_->ReqUserLogin(&login, ++requestId_);
         };
         api_->Init();
@@ -81,10 +63,10 @@ class Trader {
     int Order(const char* instrument, char direction, char offset, int volume, double price,
               const char* ref) {
         CThostFtdcInputOrderField o{};
-        Copy(o.InvestorID, kAccount);
-        Copy(o.UserID, "8001");
-        Copy(o.InstrumentID, instrument);
-        Copy(o.OrderRef, ref);
+        CopyText(o.InvestorID, kAccount);
+        CopyText(o.UserID, "8001");
+        CopyText(o.InstrumentID, instrument);
+        CopyText(o.OrderRef, ref);
         o.Direction = direction;
         o.CombOffsetFlag[0] = offset;
         o.CombHedgeFlag[0] = '1';
@@ -99,21 +81,21 @@ class Trader {
     }
     int Cancel(const CThostFtdcOrderField& order) {
         CThostFtdcInputOrderActionField a{};
-        Copy(a.InvestorID, kAccount);
-        Copy(a.UserID, "8001");
-        Copy(a.ExchangeID, order.ExchangeID);
-        Copy(a.OrderSysID, order.OrderSysID);
-        Copy(a.InstrumentID, order.InstrumentID);
+        CopyText(a.InvestorID, kAccount);
+        CopyText(a.UserID, "8001");
+        CopyText(a.ExchangeID, order.ExchangeID);
+        CopyText(a.OrderSysID, order.OrderSysID);
+        CopyText(a.InstrumentID, order.InstrumentID);
         a.ActionFlag = '0';
         const int id = NextId();
         return api_->ReqOrderAction(&a, id) == 0 ? id : -1;
     }
     int Patch(const char* instrument, char direction, char offset, int volume, double price) {
         CThostFtdcInputPatchOrderField p{};
-        Copy(p.InvestorID, kAccount);
-        Copy(p.UserID, "8001");
-        Copy(p.InstrumentID, instrument);
-        Copy(p.OrderRef, "90");
+        CopyText(p.InvestorID, kAccount);
+        CopyText(p.UserID, "8001");
+        CopyText(p.InstrumentID, instrument);
+        CopyText(p.OrderRef, "90");
         p.Direction = direction;
         p.CombOffsetFlag[0] = offset;
         p.CombHedgeFlag[0] = '1';
@@ -154,7 +136,7 @@ class Trader {
         return Query<CThostFtdcInvestorPositionField>("OnRspQryInvestorPosition", [this](int id) {
             CThostFtdcQryInvestorPositionField q{};
             q.AccountFlag = '0';
-            Copy(q.InvestorID, kAccount);
+            CopyText(q.InvestorID, kAccount);
             return api_->ReqQryInvestorPosition(&q, id);
         });
     }
@@ -163,7 +145,7 @@ class Trader {
             "OnRspQryInvestorPositionDetail", [this](int id) {
                 CThostFtdcQryInvestorPositionDetailField q{};
                 q.AccountFlag = '0';
-                Copy(q.InvestorID, kAccount);
+                CopyText(q.InvestorID, kAccount);
                 return api_->ReqQryInvestorPositionDetail(&q, id);
             });
     }
@@ -172,7 +154,7 @@ class Trader {
             Query<CThostFtdcTradingAccountField>("OnRspQryTradingAccount", [this](int id) {
                 CThostFtdcQryTradingAccountField q{};
                 q.AccountFlag = '0';
-                Copy(q.InvestorID, kAccount);
+                CopyText(q.InvestorID, kAccount);
                 return api_->ReqQryTradingAccount(&q, id);
             });
         return funds.empty() ? CThostFtdcTradingAccountField{} : funds[0];
@@ -181,7 +163,7 @@ class Trader {
         const auto quotes =
             Query<CThostFtdcDepthMarketDataField>("OnRspQryDepthMarketData", [&](int id) {
                 CThostFtdcQryDepthMarketDataField q{};
-                Copy(q.InstrumentID, instrument);
+                CopyText(q.InstrumentID, instrument);
                 return api_->ReqQryDepthMarketData(&q, id);
             });
         return quotes.empty() ? CThostFtdcDepthMarketDataField{} : quotes[0];
