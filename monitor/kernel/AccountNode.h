@@ -1,10 +1,14 @@
 #pragma once
 // One managed account: a sub-account (id > 0) or a main account (id 0,
-// identified by its code). Holds what the kernel's account operations and
-// the clock timer use so far; the trading lists grow with the load chain.
+// identified by its code), with its whole trading day: the contract table
+// with rates and quotes, funds, orders, trades, positions, details,
+// combination positions and product groups. The windows read these lists
+// directly and never change them.
 #include <cstdint>
+#include <memory>
 
 #include "BridgeAbi.h"
+#include "ContractIndex.h"
 #include "RecordList.h"
 
 struct AccountNode {
@@ -15,5 +19,26 @@ struct AccountNode {
     char groupId[16] = {};
     char code[16] = {};      // account code of every bridge query for this account
     char mainCode[64] = {};  // a sub-account's main account
+
+    // The contract table, sorted (see ContractTable.h); combination contracts
+    // point at their legs inside the same table.
+    std::unique_ptr<ContractRecord[]> contracts;
+    int32_t contractCount = 0;
+    FundsRecord funds = {};
+    RecordList<ProductGroup> products{256};
+    RecordList<OrderRecord> orders{128};
+    RecordList<TradeRecord> trades{256};
     RecordList<PositionRecord> positions{16};
+    RecordList<CombinedDetailRecord> spreadPositions{16};
+    RecordList<PositionDetailRecord> details{256};
+    ContractIndex contractIndex;  // instrument -> index into contracts, letter case ignored
 };
+
+// The contract with that instrument (letter case ignored); null for an empty
+// or unknown instrument.
+ContractRecord* FindContract(AccountNode& account, const char* instrument);
+const ContractRecord* FindContract(const AccountNode& account, const char* instrument);
+// The last stored order with that order number, or null.
+OrderRecord* FindOrder(AccountNode& account, int32_t orderNumber);
+// Index of the last stored order with that order number, or -1.
+int FindOrderIndex(const AccountNode& account, int32_t orderNumber);

@@ -4,6 +4,7 @@
 // The block carries the marker "$$$$" right before the first record and right
 // after the last slot, so an overwrite past either end can be detected.
 // Append reports -1 when memory runs out and leaves the list unchanged.
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,9 @@ constexpr std::uint32_t kMarker = 0x24242424;  // "$$$$"
 // leading marker occupies the 4 bytes right before them.
 constexpr std::size_t kHead = 8;
 constexpr std::size_t kTail = 4;
+// Where list blocks come from (zeroed, like calloc); tests put a failing
+// allocator here to reach the out-of-memory path.
+inline void* (*allocateBlock)(std::size_t count, std::size_t size) = std::calloc;
 }  // namespace record_list_detail
 
 template <typename T>
@@ -43,6 +47,7 @@ class RecordList {
 
     // Copies the record into the next slot; its index, or -1 without memory.
     int Append(const T& record) {
+        CheckMarkers();
         if (length_ == capacity_ && !Grow()) {
             return -1;
         }
@@ -52,6 +57,7 @@ class RecordList {
 
     // A zeroed slot appended for the caller to fill; null without memory.
     T* AppendZeroed() {
+        CheckMarkers();
         if (length_ == capacity_ && !Grow()) {
             return nullptr;
         }
@@ -83,6 +89,7 @@ class RecordList {
 
     // Frees the block; the next append starts again at the initial capacity.
     void Release() {
+        CheckMarkers();
         std::free(block_);
         block_ = nullptr;
         length_ = 0;
@@ -103,6 +110,9 @@ class RecordList {
     }
 
   private:
+    // Debug builds stop at the first sign of an overwrite around the block.
+    void CheckMarkers() const { assert(MarkersIntact() && "record list block overwritten"); }
+
     T* Records() { return reinterpret_cast<T*>(block_ + record_list_detail::kHead); }
     const T* Records() const {
         return reinterpret_cast<const T*>(block_ + record_list_detail::kHead);
@@ -120,7 +130,7 @@ class RecordList {
             return false;
         }
         const std::size_t slots = static_cast<std::size_t>(wanted);
-        unsigned char* block = static_cast<unsigned char*>(std::calloc(
+        unsigned char* block = static_cast<unsigned char*>(record_list_detail::allocateBlock(
             1, record_list_detail::kHead + sizeof(T) * slots + record_list_detail::kTail));
         if (block == nullptr) {
             return false;
