@@ -1,0 +1,85 @@
+// The active skin and its reload.
+#include "shell/skin/Skin.h"
+
+#include "MessageSink.h"
+#include "shell/skin/GlyphText.h"
+
+namespace {
+
+Skin activeSkin;
+
+}  // namespace
+
+HFONT CreateSkinFont(const FontSpec& spec) {
+    return CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
+                       spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, spec.face);
+}
+
+int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
+    // Release first, so that no object of the previous skin outlives the load.
+    bitmaps = SkinBitmaps();
+    text.Reset();
+    textUnderline.Reset();
+    backGroundBrush.Reset();
+    editBrush.Reset();
+
+    choice = chosen;
+    directory = SkinDirectory(programDirectory, chosen);
+    settings = ReadSkinSettings(directory + "skin.ini");
+
+    const SkinFonts& f = settings.fonts;
+    text.Reset(CreateSkinFont(f.text));
+    FontSpec underlined = f.text;
+    underlined.underline = true;
+    textUnderline.Reset(CreateSkinFont(underlined));
+    boldText.Reset(CreateSkinFont(f.boldText));
+    textSmall.Reset(CreateSkinFont(f.textSmall));
+    boldTextSmall.Reset(CreateSkinFont(f.boldTextSmall));
+    contractCombo.Reset(CreateSkinFont(f.contractCombo));
+    contractComboFixed.Reset(CreateSkinFont(f.contractComboFixed));
+    consignButtonText.Reset(CreateSkinFont(f.consignButtonText));
+    consignButtonNumber.Reset(CreateSkinFont(f.consignButtonNumber));
+    consignAText.Reset(CreateSkinFont(f.consignAText));
+    consignABoldText.Reset(CreateSkinFont(f.consignABoldText));
+    consignBText.Reset(CreateSkinFont(f.consignBText));
+    consignBBoldText.Reset(CreateSkinFont(f.consignBBoldText));
+    FontSpec fixed;
+    fixed.height = -16;
+    fixedText.Reset(CreateSkinFont(fixed));
+
+    backGroundBrush.Reset(CreateSolidBrush(settings.colours.backGround));
+    editBrush.Reset(CreateSolidBrush(settings.colours.edit));
+
+    buyCharWidth = 0;
+    WindowDc screen(nullptr);
+    if (screen.Get() != nullptr && text) {
+        SelectObjectScope select(screen.Get(), text.Get());
+        SIZE size = {};
+        if (GetTextExtentPoint32W(screen.Get(), L"买", 1, &size)) {
+            buyCharWidth = size.cx;
+        }
+    }
+    handCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));  // IDC_HAND
+
+    return bitmaps.Load(directory);
+}
+
+const Skin& CurrentSkin() {
+    return activeSkin;
+}
+
+void LoadSkinChoice(const std::string& programDirectory, SkinChoice choice) {
+    activeSkin.Load(programDirectory, choice);
+}
+
+void LoadSkin(HWND topWindow, const std::string& programDirectory) {
+    if (topWindow != nullptr) {
+        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifySkinUnloading, 0), 0);
+    }
+    activeSkin.Load(programDirectory, SelectSkin(programDirectory));
+    BindGlyphText();
+    if (topWindow != nullptr) {
+        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifySkinLoaded, 0), 0);
+    }
+}
