@@ -1,0 +1,32 @@
+#pragma once
+// Order returns against the stored orders: the merge of a newer record, the
+// rules that keep a late or stale return from moving an order backwards, fill
+// returns that carry one trade, the change kind that picks the sound, and the
+// status texts of the order windows.
+#include "LedgerContext.h"
+
+// Copies a newer record into a stored order, field by field as the service
+// fills them (empty texts and zero numbers of some fields leave the stored ones).
+void MergeOrder(OrderRecord* stored, const OrderRecord& incoming);
+
+enum class OrderChange { kNone, kQueued, kCancelled, kTraded };
+
+struct OrderReturn {
+    int index = -1;         // the stored order, -1 when it could not be stored
+    bool appended = false;  // a new order (KernelNotify 9 with -1)
+    bool appendFailed = false;
+    OrderChange change = OrderChange::kNone;
+    bool hasFill = false;  // a fill return: fill is to be processed as a trade return
+    TradeRecord fill{};
+};
+
+// Applies an order return to the account's orders; record is the incoming
+// record and is left holding the stored order's data. tick is the current tick
+// count, kept by a newly queued order.
+OrderReturn ApplyOrderReturn(RecordList<OrderRecord>& orders, OrderRecord* record, uint32_t tick);
+
+// The last order with that number, or null.
+OrderRecord* FindOrder(RecordList<OrderRecord>& orders, int32_t orderNumber);
+
+// Text of an order's status as the order windows show it.
+const wchar_t* OrderStatusText(char orderStatus, char submitStatus, int tradedVolume);
