@@ -51,7 +51,7 @@ ProductGroup* FindProduct(RecordList<ProductGroup>& products, const char* name) 
 
 }  // namespace
 
-void RecomputeMargins(const LedgerContext& context, LedgerAccount& account) {
+void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
     if (!context.recomputesMargins) {
         RecomputeFunds(context, &account.funds);
         return;
@@ -69,7 +69,7 @@ void RecomputeMargins(const LedgerContext& context, LedgerAccount& account) {
     double longSum = 0;
     double shortSum = 0;
     for (const PositionRecord& position : account.positions) {
-        const ContractRecord* contract = context.market->AccountContract(position.instrument);
+        const ContractRecord* contract = FindContract(account, position.instrument);
         ProductGroup* group =
             IsSingleSide(contract) ? FindProduct(account.products, contract->productName) : nullptr;
         if (group != nullptr) {
@@ -92,9 +92,9 @@ void RecomputeMargins(const LedgerContext& context, LedgerAccount& account) {
         if (!IsPending(order)) {
             continue;
         }
-        const FrozenAmounts amounts = OrderFrozen(context, order);
+        const FrozenAmounts amounts = OrderFrozen(context, account, order);
         frozen += amounts.commission;
-        const ContractRecord* contract = context.market->AccountContract(order.instrument);
+        const ContractRecord* contract = FindContract(account, order.instrument);
         ProductGroup* group =
             IsSingleSide(contract) ? FindProduct(account.products, contract->productName) : nullptr;
         if (group == nullptr) {
@@ -115,11 +115,11 @@ void RecomputeMargins(const LedgerContext& context, LedgerAccount& account) {
     RecomputeFunds(context, &funds);
 }
 
-SideMargins ProductMargins(const LedgerContext& context, const LedgerAccount& account,
+SideMargins ProductMargins(const LedgerContext& context, const AccountNode& account,
                            const char* productName) {
     SideMargins sums;
     for (const PositionRecord& position : account.positions) {
-        const ContractRecord* contract = context.market->AccountContract(position.instrument);
+        const ContractRecord* contract = FindContract(account, position.instrument);
         if (IsSingleSide(contract) && SameText(contract->productName, productName)) {
             (position.direction == kLong ? sums.longMargin : sums.shortMargin) += position.margin;
         }
@@ -128,10 +128,10 @@ SideMargins ProductMargins(const LedgerContext& context, const LedgerAccount& ac
         if (!IsPending(order) || order.offset != kOpen) {
             continue;
         }
-        const ContractRecord* contract = context.market->AccountContract(order.instrument);
+        const ContractRecord* contract = FindContract(account, order.instrument);
         if (IsSingleSide(contract) && SameText(contract->productName, productName)) {
             (order.direction == kBuy ? sums.longMargin : sums.shortMargin) +=
-                OrderFrozen(context, order).margin;
+                OrderFrozen(context, account, order).margin;
         }
     }
     return sums;

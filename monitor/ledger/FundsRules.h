@@ -10,7 +10,7 @@ void RecomputeFunds(const LedgerContext& context, FundsRecord* funds);
 // Commission, margin, long and short margin sums and frozen amount from the
 // trades, the positions' stored margins and the pending orders; then
 // RecomputeFunds. Without the margin-rate query only RecomputeFunds runs.
-void RecomputeMargins(const LedgerContext& context, LedgerAccount& account);
+void RecomputeMargins(const LedgerContext& context, AccountNode& account);
 
 struct SideMargins {
     double longMargin = 0;
@@ -18,7 +18,7 @@ struct SideMargins {
 };
 
 // Margins held and frozen by open orders, long and short, of a single-side product.
-SideMargins ProductMargins(const LedgerContext& context, const LedgerAccount& account,
+SideMargins ProductMargins(const LedgerContext& context, const AccountNode& account,
                            const char* productName);
 
 // True for a contract whose product is charged on its larger side only.

@@ -1,13 +1,13 @@
 #pragma once
-// What the live computations of one account work on: its lists and funds
-// (LedgerAccount), the contracts with their rates and quotes (LedgerMarket)
-// and the day's rules (LedgerContext). Nothing here needs a window, so the
+// What the live computations of an account work on besides its node: the
+// desk's quotes and the exchanges' close-today rule (LedgerMarket) and the
+// day's rules (LedgerContext). Nothing here needs a window, so the
 // computations are tested and measured directly.
 #include <cstdint>
 #include <cstring>
 
+#include "AccountNode.h"
 #include "BridgeAbi.h"
-#include "RecordList.h"
 
 // The three trading-parameter codes (QueryTradingParams or param.ini).
 struct TradingParams {
@@ -16,12 +16,11 @@ struct TradingParams {
     char closeProfitRule = '0';     // '0' a gain counts as available, other: it does not
 };
 
-// Contracts as the kernel's tables hold them.
+// The desk around the account: an account's own contract table gives its
+// rates, the desk's (the first sub-account's) the quotes.
 class LedgerMarket {
   public:
     virtual ~LedgerMarket() = default;
-    // The account's own contract: rates, multiple, exchange; null when unknown.
-    virtual const ContractRecord* AccountContract(const char* instrument) const = 0;
     // The desk's contract carrying the current quote; null when unknown.
     virtual const ContractRecord* QuoteContract(const char* instrument) const = 0;
     // The exchange keeps today's positions apart from earlier ones.
@@ -38,18 +37,6 @@ struct LedgerContext {
     // The bridge offers QueryMarginRate: the rate tables are complete and the
     // margins and frozen amounts are recomputed; otherwise the service's stay.
     bool recomputesMargins = true;
-};
-
-// One account's records, owned by its node.
-struct LedgerAccount {
-    bool isMain;
-    FundsRecord& funds;
-    RecordList<OrderRecord>& orders;
-    RecordList<TradeRecord>& trades;
-    RecordList<PositionRecord>& positions;
-    RecordList<PositionDetailRecord>& details;
-    RecordList<CombinedDetailRecord>& spreadPositions;
-    RecordList<ProductGroup>& products;
 };
 
 // Code values.

@@ -67,8 +67,9 @@ double PreSettlement(const ContractRecord* quoted, double fallback) {
 
 }  // namespace
 
-void DetailMargin(const LedgerContext& context, PositionDetailRecord* detail) {
-    const ContractRecord* contract = context.market->AccountContract(detail->instrument);
+void DetailMargin(const LedgerContext& context, const AccountNode& account,
+                  PositionDetailRecord* detail) {
+    const ContractRecord* contract = FindContract(account, detail->instrument);
     if (contract == nullptr) {
         detail->margin = 0;
         return;
@@ -100,12 +101,13 @@ double PositionMargin(const LedgerContext& context, const RecordList<PositionDet
 
 namespace {
 
-FrozenAmounts CombinationFrozen(const LedgerContext& context, const ContractRecord& combination,
-                                const OrderRecord& order, char offset, int remaining) {
+FrozenAmounts CombinationFrozen(const LedgerContext& context, const AccountNode& account,
+                                const ContractRecord& combination, const OrderRecord& order,
+                                char offset, int remaining) {
     // The combination is bought by buying its first leg and selling its second.
     FrozenAmounts frozen;
-    const ContractRecord* first = context.market->AccountContract(combination.leg1);
-    const ContractRecord* second = context.market->AccountContract(combination.leg2);
+    const ContractRecord* first = FindContract(account, combination.leg1);
+    const ContractRecord* second = FindContract(account, combination.leg2);
     if (first == nullptr || second == nullptr) {
         return frozen;
     }
@@ -126,13 +128,14 @@ FrozenAmounts CombinationFrozen(const LedgerContext& context, const ContractReco
 
 }  // namespace
 
-FrozenAmounts OrderFrozen(const LedgerContext& context, const OrderRecord& order) {
+FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& account,
+                          const OrderRecord& order) {
     FrozenAmounts frozen;
     const int remaining = order.totalVolume - order.tradedVolume;
     if (!IsPending(order) || remaining < 1) {
         return frozen;
     }
-    const ContractRecord* contract = context.market->AccountContract(order.instrument);
+    const ContractRecord* contract = FindContract(account, order.instrument);
     if (contract == nullptr) {
         return frozen;
     }
@@ -140,7 +143,7 @@ FrozenAmounts OrderFrozen(const LedgerContext& context, const OrderRecord& order
         order.offset == kCloseToday || order.offset == kClose ? order.offset : kOpen;
     if (contract->productClass == kCombinationClass && contract->leg1[0] != 0 &&
         contract->leg2[0] != 0) {
-        return CombinationFrozen(context, *contract, order, offset, remaining);
+        return CombinationFrozen(context, account, *contract, order, offset, remaining);
     }
     const ContractRecord* quoted = context.market->QuoteContract(order.instrument);
     double price = order.limitPrice;
@@ -160,8 +163,9 @@ FrozenAmounts OrderFrozen(const LedgerContext& context, const OrderRecord& order
     return frozen;
 }
 
-double TradeCommission(const LedgerContext& context, const TradeRecord& trade) {
-    const ContractRecord* contract = context.market->AccountContract(trade.instrument);
+double TradeCommission(const LedgerContext& context, const AccountNode& account,
+                       const TradeRecord& trade) {
+    const ContractRecord* contract = FindContract(account, trade.instrument);
     if (contract == nullptr) {
         return 0;
     }

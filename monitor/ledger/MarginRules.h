@@ -24,7 +24,8 @@ double MarginPrice(const LedgerContext& context, const ContractRecord* quoted, d
 double MarginPerLot(const ContractRecord& contract, char side, char hedge, double price);
 
 // Writes the detail's margin: 0 when the instrument is unknown.
-void DetailMargin(const LedgerContext& context, PositionDetailRecord* detail);
+void DetailMargin(const LedgerContext& context, const AccountNode& account,
+                  PositionDetailRecord* detail);
 
 // Σ margins of the details with volume > 0, not exempt, of the position's
 // instrument, side and hedge, and of its date kind (0 all, 2 today, other earlier).
@@ -39,7 +40,9 @@ struct FrozenAmounts {
 // What a pending order (status '1' or '3', at least one lot left) holds back.
 // A combination order freezes the larger of its legs' margins and both legs'
 // commissions, valued at the legs' pre-settlement prices.
-FrozenAmounts OrderFrozen(const LedgerContext& context, const OrderRecord& order);
+FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& account,
+                          const OrderRecord& order);
 
 // Commission of a trade with the account contract's pair for its offset.
-double TradeCommission(const LedgerContext& context, const TradeRecord& trade);
+double TradeCommission(const LedgerContext& context, const AccountNode& account,
+                       const TradeRecord& trade);

@@ -1,13 +1,8 @@
 #include "OrderRules.h"
 
-namespace {
+#include "OrderMerge.h"
 
-template <size_t N>
-void CopyIfSet(char (&to)[N], const char (&from)[N]) {
-    if (from[0] != 0) {
-        std::memcpy(to, from, N);
-    }
-}
+namespace {
 
 bool IsFinal(char status) {
     return status == '0' || status == '5';
@@ -32,56 +27,11 @@ TradeRecord TradeOfFill(const OrderRecord& fill) {
 
 }  // namespace
 
-void MergeOrder(OrderRecord* stored, const OrderRecord& incoming) {
-    OrderRecord& s = *stored;
-    s.account = incoming.account;
-    CopyIfSet(s.exchange, incoming.exchange);
-    std::memcpy(s.instrument, incoming.instrument, sizeof s.instrument);
-    std::memcpy(s.reserved0, incoming.reserved0, sizeof s.reserved0);
-    std::memcpy(s.reserved1, incoming.reserved1, sizeof s.reserved1);
-    CopyIfSet(s.statusMessage, incoming.statusMessage);
-    s.direction = incoming.direction;
-    s.offset = incoming.offset;
-    s.hedge = incoming.hedge;
-    s.submitStatus = incoming.submitStatus;
-    s.orderStatus = incoming.orderStatus;
-    s.priceType = incoming.priceType;
-    CopyIfSet(s.insertTime, incoming.insertTime);
-    CopyIfSet(s.updateTime, incoming.updateTime);
-    std::memcpy(s.orderSysId, incoming.orderSysId, sizeof s.orderSysId);
-    CopyIfSet(s.tradeId, incoming.tradeId);
-    CopyIfSet(s.reserved2, incoming.reserved2);
-    s.orderNumber = incoming.orderNumber;
-    s.totalVolume = incoming.totalVolume;
-    s.tradedVolume = incoming.tradedVolume;
-    s.queuedTick = incoming.queuedTick;
-    s.reserved4 = incoming.reserved4;
-    if (incoming.reserved5 != 0) {
-        s.reserved5 = incoming.reserved5;
-    }
-    if (incoming.reserved6 != 0) {
-        s.reserved6 = incoming.reserved6;
-    }
-    s.limitPrice = incoming.limitPrice;
-    if (incoming.averagePrice > 0) {
-        s.averagePrice = incoming.averagePrice;
-    }
-    s.remainingAfterFill = 0;
-}
-
-OrderRecord* FindOrder(RecordList<OrderRecord>& orders, int32_t orderNumber) {
-    for (int i = orders.Size() - 1; i >= 0; --i) {
-        if (orders[i].orderNumber == orderNumber) {
-            return &orders[i];
-        }
-    }
-    return nullptr;
-}
-
-OrderReturn ApplyOrderReturn(RecordList<OrderRecord>& orders, OrderRecord* record, uint32_t tick) {
+OrderReturn ApplyOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick) {
+    RecordList<OrderRecord>& orders = account.orders;
     OrderReturn result;
     OrderRecord& incoming = *record;
-    OrderRecord* stored = FindOrder(orders, incoming.orderNumber);
+    OrderRecord* stored = FindOrder(account, incoming.orderNumber);
     bool decided = false;
     if (incoming.totalVolume != 0) {
         // A late or stale return never moves an order backwards; an order all
@@ -147,18 +97,18 @@ OrderReturn ApplyOrderReturn(RecordList<OrderRecord>& orders, OrderRecord* recor
     } else if (incoming.tradedVolume > 0) {
         result.change = OrderChange::kTraded;
     }
-    OrderRecord* slot = orders.AppendZeroed();
-    if (slot == nullptr) {
+    const int index = AppendOrder(orders, incoming);
+    if (index < 0) {
         result.appendFailed = true;
         return result;
     }
-    MergeOrder(slot, incoming);
+    OrderRecord* slot = &orders[index];
     slot->queuedTick = 0;
     if (incoming.orderStatus == '3' && incoming.submitStatus == '0') {
         slot->queuedTick = tick != 0 ? static_cast<int32_t>(tick) : 1;
     }
     incoming = *slot;
-    result.index = orders.Size() - 1;
+    result.index = index;
     result.appended = true;
     return result;
 }

@@ -5,10 +5,6 @@
 // status texts of the order windows.
 #include "LedgerContext.h"
 
-// Copies a newer record into a stored order, field by field as the service
-// fills them (empty texts and zero numbers of some fields leave the stored ones).
-void MergeOrder(OrderRecord* stored, const OrderRecord& incoming);
-
 enum class OrderChange { kNone, kQueued, kCancelled, kTraded };
 
 struct OrderReturn {
@@ -23,10 +19,7 @@ struct OrderReturn {
 // Applies an order return to the account's orders; record is the incoming
 // record and is left holding the stored order's data. tick is the current tick
 // count, kept by a newly queued order.
-OrderReturn ApplyOrderReturn(RecordList<OrderRecord>& orders, OrderRecord* record, uint32_t tick);
-
-// The last order with that number, or null.
-OrderRecord* FindOrder(RecordList<OrderRecord>& orders, int32_t orderNumber);
+OrderReturn ApplyOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick);
 
 // Text of an order's status as the order windows show it.
 const wchar_t* OrderStatusText(char orderStatus, char submitStatus, int tradedVolume);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MarginRules.h"
+#include "RecordSort.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
     return share;
 }
 
-bool ConvertPosition(const LedgerContext& context, LedgerAccount& account,
+bool ConvertPosition(const LedgerContext& context, AccountNode& account,
                      const PositionEvent& event) {
     char instrument[sizeof event.instrument + 1] = {};
     std::memcpy(instrument, event.instrument, sizeof event.instrument);
@@ -183,7 +184,7 @@ bool ConvertPosition(const LedgerContext& context, LedgerAccount& account,
     PositionEvent named = event;
     std::memcpy(named.instrument, instrument, sizeof named.instrument);
     named.instrument[sizeof named.instrument - 1] = 0;
-    const ContractRecord* contract = context.market->AccountContract(named.instrument);
+    const ContractRecord* contract = FindContract(account, named.instrument);
     PositionRecord record = BuildPosition(contract, named);
     const bool sided = event.direction == kLong || event.direction == kShort;
     bool stored = true;
@@ -217,11 +218,11 @@ bool ConvertPosition(const LedgerContext& context, LedgerAccount& account,
     return account.positions.Append(record) >= 0;
 }
 
-int ApplySinglePosition(const LedgerContext& context, LedgerAccount& account,
+int ApplySinglePosition(const LedgerContext& context, AccountNode& account,
                         const PositionEvent& event) {
     PositionEvent named = event;
     named.instrument[sizeof named.instrument - 1] = 0;
-    const ContractRecord* contract = context.market->AccountContract(named.instrument);
+    const ContractRecord* contract = FindContract(account, named.instrument);
     const PositionRecord record = BuildPosition(contract, named);
     int sum = 0;
     for (const PositionRecord& position : account.positions) {
@@ -258,50 +259,7 @@ int ApplySinglePosition(const LedgerContext& context, LedgerAccount& account,
     return -1;
 }
 
-void SortDetails(RecordList<PositionDetailRecord>& details) {
-    if (details.Size() < 2) {
-        return;
-    }
-    std::stable_sort(details.begin(), details.end(),
-                     [](const PositionDetailRecord& a, const PositionDetailRecord& b) {
-                         if (int c = std::strcmp(a.instrument, b.instrument)) {
-                             return c < 0;
-                         }
-                         if (a.hedge != b.hedge) {
-                             return a.hedge < b.hedge;
-                         }
-                         const bool aLeg = a.tradeType == kCombinationLeg;
-                         const bool bLeg = b.tradeType == kCombinationLeg;
-                         if (aLeg != bLeg) {
-                             return bLeg;
-                         }
-                         if (a.openDate != b.openDate) {
-                             return a.openDate < b.openDate;
-                         }
-                         return std::strncmp(a.tradeId, b.tradeId, sizeof a.tradeId) < 0;
-                     });
-}
-
-void SortPositions(RecordList<PositionRecord>& positions) {
-    if (positions.Size() < 2) {
-        return;
-    }
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const PositionRecord& a, const PositionRecord& b) {
-                         if (int c = std::strcmp(a.instrument, b.instrument)) {
-                             return c < 0;
-                         }
-                         if (a.direction != b.direction) {
-                             return a.direction < b.direction;
-                         }
-                         if (a.dateKind != b.dateKind) {
-                             return a.dateKind < b.dateKind;
-                         }
-                         return a.hedge < b.hedge;
-                     });
-}
-
-void RefreshPositionMargins(const LedgerContext& context, LedgerAccount& account,
+void RefreshPositionMargins(const LedgerContext& context, AccountNode& account,
                             const char* instrument) {
     // Both lists are sorted by instrument: each position sums the run of its
     // instrument's details only.
@@ -331,18 +289,18 @@ void RefreshPositionMargins(const LedgerContext& context, LedgerAccount& account
     }
 }
 
-void CloseProfitsFromDetails(LedgerAccount& account) {
+void CloseProfitsFromDetails(AccountNode& account) {
     double byDate = 0;
     double byTrade = 0;
     for (PositionDetailRecord& detail : account.details) {
         byDate += detail.closeProfitByDate;
         byTrade += detail.closeProfitByTrade;
-        if (account.isMain) {
+        if (account.id == 0) {
             detail.closeProfitByDate = 0;
             detail.closeProfitByTrade = 0;
         }
     }
-    if (account.isMain) {
+    if (account.id == 0) {
         account.funds.closeProfit += byDate;
         account.funds.closeProfitByTrade += byTrade;
     } else {
@@ -353,20 +311,11 @@ void CloseProfitsFromDetails(LedgerAccount& account) {
 
 namespace {
 
-const OrderRecord* FindOrder(const LedgerAccount& account, int32_t orderNumber) {
-    for (int i = account.orders.Size() - 1; i >= 0; --i) {
-        if (account.orders[i].orderNumber == orderNumber) {
-            return &account.orders[i];
-        }
-    }
-    return nullptr;
-}
-
 // Margin of one lot by the exchange's rates at the pre-settlement price: decides
 // which leg of a combination bears the margin.
-double ExchangeMarginPerLot(const LedgerContext& context, const char* instrument, char side,
-                            char hedge) {
-    const ContractRecord* contract = context.market->AccountContract(instrument);
+double ExchangeMarginPerLot(const LedgerContext& context, const AccountNode& account,
+                            const char* instrument, char side, char hedge) {
+    const ContractRecord* contract = FindContract(account, instrument);
     const int block = HedgeIndex(hedge);
     if (contract == nullptr || block < 0) {
         return 0;
@@ -385,7 +334,7 @@ bool IsPartner(const PositionDetailRecord& a, const PositionDetailRecord& b) {
            !SameText(a.instrument, b.instrument);
 }
 
-PositionDetailRecord* FindPartner(LedgerAccount& account, const PositionDetailRecord& leg) {
+PositionDetailRecord* FindPartner(AccountNode& account, const PositionDetailRecord& leg) {
     for (PositionDetailRecord& other : account.details) {
         if (IsPartner(leg, other)) {
             return &other;
@@ -396,17 +345,18 @@ PositionDetailRecord* FindPartner(LedgerAccount& account, const PositionDetailRe
 
 // Exempt flags of a leg pair: the leg with the larger exchange margin bears it
 // (the first leg on a tie).
-void SetExempt(const LedgerContext& context, PositionDetailRecord* leg,
+void SetExempt(const LedgerContext& context, const AccountNode& account, PositionDetailRecord* leg,
                PositionDetailRecord* partner) {
-    const double own = ExchangeMarginPerLot(context, leg->instrument, leg->direction, leg->hedge);
-    const double other =
-        ExchangeMarginPerLot(context, partner->instrument, partner->direction, partner->hedge);
+    const double own =
+        ExchangeMarginPerLot(context, account, leg->instrument, leg->direction, leg->hedge);
+    const double other = ExchangeMarginPerLot(context, account, partner->instrument,
+                                              partner->direction, partner->hedge);
     const bool legBears = own > other || (own == other && leg->legId <= partner->legId);
     leg->marginExempt = legBears ? 0 : 1;
     partner->marginExempt = legBears ? 1 : 0;
 }
 
-bool OpenDetail(const LedgerContext& context, LedgerAccount& account, const TradeRecord& trade) {
+bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeRecord& trade) {
     PositionDetailRecord detail{};
     detail.account = trade.account;
     std::memcpy(detail.instrument, trade.instrument, sizeof trade.instrument);
@@ -422,20 +372,20 @@ bool OpenDetail(const LedgerContext& context, LedgerAccount& account, const Trad
         // The leg belongs to the combination of the order it came from; the
         // order's system number pairs it with the other leg.
         if (const OrderRecord* order = FindOrder(account, trade.orderNumber)) {
-            const ContractRecord* combination = context.market->AccountContract(order->instrument);
+            const ContractRecord* combination = FindContract(account, order->instrument);
             CopyField(detail.combination, sizeof detail.combination, order->instrument);
             CopyField(detail.secondLeg, sizeof detail.secondLeg, order->orderSysId);
             detail.legId = combination != nullptr && SameText(combination->leg2, trade.instrument);
         }
     }
-    DetailMargin(context, &detail);
+    DetailMargin(context, account, &detail);
     if (account.details.Append(detail) < 0) {
         return false;
     }
     if (detail.combination[0] != 0) {
         PositionDetailRecord& stored = account.details[account.details.Size() - 1];
         if (PositionDetailRecord* partner = FindPartner(account, stored)) {
-            SetExempt(context, &stored, partner);
+            SetExempt(context, account, &stored, partner);
         }
     }
     SortDetails(account.details);
@@ -443,8 +393,9 @@ bool OpenDetail(const LedgerContext& context, LedgerAccount& account, const Trad
 }
 
 // Moves volume of the partner leg of a closed combination leg to a plain
-// detail; the instrument of that partner, or null.
-bool MovePartnerToPlain(const LedgerContext& context, LedgerAccount& account,
+// detail; partnerInstrument receives the partner's instrument. False when
+// the plain detail could not be stored.
+bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
                         const PositionDetailRecord& leg, int volume, char* partnerInstrument) {
     PositionDetailRecord* partner = FindPartner(account, leg);
     if (partner == nullptr) {
@@ -452,7 +403,7 @@ bool MovePartnerToPlain(const LedgerContext& context, LedgerAccount& account,
     }
     const int moved = std::min(volume, partner->volume);
     partner->volume -= moved;
-    DetailMargin(context, partner);
+    DetailMargin(context, account, partner);
     PositionDetailRecord plain = *partner;
     std::memcpy(partnerInstrument, partner->instrument, sizeof partner->instrument);
     for (PositionDetailRecord& existing : account.details) {
@@ -461,7 +412,7 @@ bool MovePartnerToPlain(const LedgerContext& context, LedgerAccount& account,
             SameText(existing.instrument, plain.instrument) &&
             std::strncmp(existing.tradeId, plain.tradeId, sizeof plain.tradeId) == 0) {
             existing.volume += moved;
-            DetailMargin(context, &existing);
+            DetailMargin(context, account, &existing);
             return true;
         }
     }
@@ -474,14 +425,14 @@ bool MovePartnerToPlain(const LedgerContext& context, LedgerAccount& account,
     plain.volume = moved;
     plain.closedVolume = 0;
     plain.closeProfitByDate = plain.closeProfitByTrade = plain.closedAmount = 0;
-    DetailMargin(context, &plain);
+    DetailMargin(context, account, &plain);
     return account.details.Append(plain) >= 0;
 }
 
 // Consumes details by a closing trade: plain details first, combination legs
 // in a second round. todayOnly: close-today; skipToday: a close where the
 // exchange keeps today's positions apart.
-bool CloseDetails(const LedgerContext& context, LedgerAccount& account, const TradeRecord& trade,
+bool CloseDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
                   const ContractRecord* contract, char* partnerInstrument) {
     const bool todayOnly = trade.offset == kCloseToday;
     const bool skipToday = !todayOnly && Distinguishes(context, contract);
@@ -510,7 +461,7 @@ bool CloseDetails(const LedgerContext& context, LedgerAccount& account, const Tr
             detail.closeProfitByDate += (trade.price - base) * scale;
             detail.volume -= n;
             left -= n;
-            DetailMargin(context, &detail);
+            DetailMargin(context, account, &detail);
             if (round == 1) {
                 const PositionDetailRecord leg = detail;
                 stored = MovePartnerToPlain(context, account, leg, n, partnerInstrument) && stored;
@@ -521,7 +472,7 @@ bool CloseDetails(const LedgerContext& context, LedgerAccount& account, const Tr
     return stored;
 }
 
-PositionRecord* TouchedPosition(const LedgerContext& context, LedgerAccount& account,
+PositionRecord* TouchedPosition(const LedgerContext& context, AccountNode& account,
                                 const TradeRecord& trade, const ContractRecord* contract) {
     (void)context;
     (void)contract;
@@ -552,12 +503,12 @@ int IndexOf(const RecordList<PositionRecord>& positions, const PositionRecord* p
 
 }  // namespace
 
-bool AveragesFromDetails(const LedgerContext& context, const LedgerAccount& account,
+bool AveragesFromDetails(const LedgerContext& context, const AccountNode& account,
                          PositionRecord* position) {
     if (!context.keepsDetails || position->dateKind == kDateKindToday) {
         return false;
     }
-    const ContractRecord* contract = context.market->AccountContract(position->instrument);
+    const ContractRecord* contract = FindContract(account, position->instrument);
     const bool skipToday = Distinguishes(context, contract);
     const double preSettlement = PreSettlementOf(context, position->instrument);
     int volume = 0;
@@ -586,10 +537,10 @@ bool AveragesFromDetails(const LedgerContext& context, const LedgerAccount& acco
     return true;
 }
 
-TradeEffect ApplyTradeToPositions(const LedgerContext& context, LedgerAccount& account,
+TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& account,
                                   const TradeRecord& trade) {
     TradeEffect effect;
-    const ContractRecord* contract = context.market->AccountContract(trade.instrument);
+    const ContractRecord* contract = FindContract(account, trade.instrument);
     char partnerInstrument[sizeof(PositionDetailRecord::instrument)] = {};
     if (context.keepsDetails) {
         const bool stored = trade.offset == kOpen ? OpenDetail(context, account, trade)
@@ -668,7 +619,7 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, LedgerAccount& a
     return effect;
 }
 
-void UpdateFrozenClose(const LedgerContext& context, LedgerAccount& account) {
+void UpdateFrozenClose(const LedgerContext& context, AccountNode& account) {
     for (PositionRecord& position : account.positions) {
         position.frozen = 0;
     }
@@ -689,13 +640,13 @@ void UpdateFrozenClose(const LedgerContext& context, LedgerAccount& account) {
             continue;
         }
         const int remaining = order.totalVolume - order.tradedVolume;
-        const ContractRecord* contract = context.market->AccountContract(order.instrument);
+        const ContractRecord* contract = FindContract(account, order.instrument);
         if (contract != nullptr && contract->productClass == kCombinationClass &&
             contract->leg1[0] != 0 && contract->leg2[0] != 0) {
             // Closing a combination closes its first leg's side and the
             // opposite side of its second leg.
-            const ContractRecord* first = context.market->AccountContract(contract->leg1);
-            const ContractRecord* second = context.market->AccountContract(contract->leg2);
+            const ContractRecord* first = FindContract(account, contract->leg1);
+            const ContractRecord* second = FindContract(account, contract->leg2);
             const char side = ClosedSide(order.direction);
             hold(first != nullptr ? first->instrument : contract->leg1, side, order.hedge,
                  order.offset == kCloseToday && Distinguishes(context, first), remaining);
@@ -710,7 +661,7 @@ void UpdateFrozenClose(const LedgerContext& context, LedgerAccount& account) {
     }
 }
 
-double OrderAveragePrice(const LedgerAccount& account, const OrderRecord& order) {
+double OrderAveragePrice(const AccountNode& account, const OrderRecord& order) {
     double amount = 0;
     long long volume = 0;
     for (const TradeRecord& trade : account.trades) {
@@ -722,7 +673,7 @@ double OrderAveragePrice(const LedgerAccount& account, const OrderRecord& order)
     return volume > 0 ? amount / static_cast<double>(volume) : 0;
 }
 
-bool UpdateProfits(const LedgerContext& context, LedgerAccount& account, const char* instrument) {
+bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument) {
     const int first = instrument != nullptr ? RunStart(account.positions, instrument) : 0;
     for (int i = first; i < account.positions.Size(); ++i) {
         PositionRecord& position = account.positions[i];
@@ -734,7 +685,7 @@ bool UpdateProfits(const LedgerContext& context, LedgerAccount& account, const c
             continue;
         }
         const double scale = position.volume *
-                             Multiple(context.market->AccountContract(position.instrument)) *
+                             Multiple(FindContract(account, position.instrument)) *
                              SideSign(position.direction);
         position.floatingProfit = (price - position.openAverage) * scale;
         position.positionProfit = (price - position.holdingAverage) * scale;
@@ -751,7 +702,7 @@ bool UpdateProfits(const LedgerContext& context, LedgerAccount& account, const c
     return changed;
 }
 
-void BuildCombinationPositions(const LedgerContext& context, LedgerAccount& account) {
+void BuildCombinationPositions(const LedgerContext& context, AccountNode& account) {
     account.spreadPositions.Clear();
     for (const PositionDetailRecord& leg : account.details) {
         if (leg.volume <= 0 || leg.combination[0] == 0 || leg.secondLeg[0] == 0 || leg.legId != 0) {
@@ -805,15 +756,14 @@ void BuildCombinationPositions(const LedgerContext& context, LedgerAccount& acco
         held.holdingSpread /= held.volume;
         const double first = MarkPrice(context.market->QuoteContract(held.firstLeg));
         const double second = MarkPrice(context.market->QuoteContract(held.secondLeg));
-        const double scale = held.volume *
-                             Multiple(context.market->AccountContract(held.firstLeg)) *
-                             SideSign(held.direction);
+        const double scale =
+            held.volume * Multiple(FindContract(account, held.firstLeg)) * SideSign(held.direction);
         held.floatingProfit = ((first - second) - held.openSpread) * scale;
         held.positionProfit = ((first - second) - held.holdingSpread) * scale;
     }
 }
 
-bool MergeCombinationDetails(const LedgerContext& context, LedgerAccount& account,
+bool MergeCombinationDetails(const LedgerContext& context, AccountNode& account,
                              const PositionDetailRecord& event) {
     bool stored = true;
     const int count = account.details.Size();
@@ -827,9 +777,9 @@ bool MergeCombinationDetails(const LedgerContext& context, LedgerAccount& accoun
         if (event.volume < detail.volume) {
             PositionDetailRecord rest = detail;
             rest.volume = detail.volume - event.volume;
-            DetailMargin(context, &rest);
+            DetailMargin(context, account, &rest);
             detail.volume = event.volume;
-            DetailMargin(context, &detail);
+            DetailMargin(context, account, &detail);
             // The append may move the block: the detail is taken again by index.
             stored = account.details.Append(rest) >= 0 && stored;
         }
@@ -843,14 +793,14 @@ bool MergeCombinationDetails(const LedgerContext& context, LedgerAccount& accoun
     return stored;
 }
 
-void FinishCombinationDetails(const LedgerContext& context, LedgerAccount& account) {
+void FinishCombinationDetails(const LedgerContext& context, AccountNode& account) {
     SortDetails(account.details);
     for (PositionDetailRecord& leg : account.details) {
         if (leg.combination[0] == 0 || leg.legId != 0) {
             continue;
         }
         if (PositionDetailRecord* partner = FindPartner(account, leg)) {
-            SetExempt(context, &leg, partner);
+            SetExempt(context, account, &leg, partner);
         }
     }
     RefreshPositionMargins(context, account, nullptr);

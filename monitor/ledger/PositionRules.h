@@ -18,12 +18,12 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
 
 // Stores the bridge's position (one record, or an earlier and a today record);
 // false when an append failed.
-bool ConvertPosition(const LedgerContext& context, LedgerAccount& account,
+bool ConvertPosition(const LedgerContext& context, AccountNode& account,
                      const PositionEvent& event);
 
 // Applies a single-position answer; the index of the updated position, or -1
 // when the answer does not match the stored volumes.
-int ApplySinglePosition(const LedgerContext& context, LedgerAccount& account,
+int ApplySinglePosition(const LedgerContext& context, AccountNode& account,
                         const PositionEvent& event);
 
 struct TradeEffect {
@@ -34,41 +34,38 @@ struct TradeEffect {
 
 // Applies a stored trade to the details (when the kernel keeps them) and to
 // the positions; refreshes the margins of the touched positions.
-TradeEffect ApplyTradeToPositions(const LedgerContext& context, LedgerAccount& account,
+TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& account,
                                   const TradeRecord& trade);
 
 // Averages of a position from its details (kernel-kept details only); true
 // when they were taken.
-bool AveragesFromDetails(const LedgerContext& context, const LedgerAccount& account,
+bool AveragesFromDetails(const LedgerContext& context, const AccountNode& account,
                          PositionRecord* position);
 
 // Funds close profits from the details (a main account adds and clears them).
-void CloseProfitsFromDetails(LedgerAccount& account);
+void CloseProfitsFromDetails(AccountNode& account);
 
 // Each position's volume held by pending close orders, recomputed from scratch.
-void UpdateFrozenClose(const LedgerContext& context, LedgerAccount& account);
+void UpdateFrozenClose(const LedgerContext& context, AccountNode& account);
 
 // Σ(volume × price) / Σ volume of the order's trades of its direction; 0 without.
-double OrderAveragePrice(const LedgerAccount& account, const OrderRecord& order);
+double OrderAveragePrice(const AccountNode& account, const OrderRecord& order);
 
 // Floating and position profits of the positions of instrument (null: all)
 // and their sums in the funds; true when the funds' position profit changed.
-bool UpdateProfits(const LedgerContext& context, LedgerAccount& account, const char* instrument);
+bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument);
 
 // The combination positions rebuilt from the combination legs among the details.
-void BuildCombinationPositions(const LedgerContext& context, LedgerAccount& account);
+void BuildCombinationPositions(const LedgerContext& context, AccountNode& account);
 
 // A combination detail answer completes the matching plain leg detail
 // (splitting it when the answer holds fewer lots); false when a split failed.
-bool MergeCombinationDetails(const LedgerContext& context, LedgerAccount& account,
+bool MergeCombinationDetails(const LedgerContext& context, AccountNode& account,
                              const PositionDetailRecord& event);
 // End of the combination detail answers: sorted details, exempt flags by the
 // larger-margin rule, combination positions rebuilt.
-void FinishCombinationDetails(const LedgerContext& context, LedgerAccount& account);
+void FinishCombinationDetails(const LedgerContext& context, AccountNode& account);
 
 // Margins of the positions (all, or those of instrument) from their details.
-void RefreshPositionMargins(const LedgerContext& context, LedgerAccount& account,
+void RefreshPositionMargins(const LedgerContext& context, AccountNode& account,
                             const char* instrument);
-
-void SortDetails(RecordList<PositionDetailRecord>& details);
-void SortPositions(RecordList<PositionRecord>& positions);

@@ -4,37 +4,36 @@
 // account with its own lists.
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "LedgerContext.h"
 
+// The account under test is also the desk: its table gives the quotes.
 class TableMarket : public LedgerMarket {
   public:
+    static constexpr int kSlots = 32;
+    TableMarket() {
+        account.id = 1001;
+        account.contracts.reset(new ContractRecord[kSlots]());
+    }
     ContractRecord& Add(const char* exchange, const char* instrument, int multiple) {
-        ContractRecord& contract = contracts_[instrument];
-        std::memset(&contract, 0, sizeof contract);
+        ContractRecord& contract = account.contracts[account.contractCount++];
         std::snprintf(contract.exchange, sizeof contract.exchange, "%s", exchange);
         std::snprintf(contract.instrument, sizeof contract.instrument, "%s", instrument);
         std::snprintf(contract.productName, sizeof contract.productName, "%s", instrument);
         contract.volumeMultiple = multiple;
         contract.productClass = '1';
+        account.contractIndex.Build(account.contracts.get(), account.contractCount);
         return contract;
     }
-    ContractRecord& Get(const char* instrument) { return contracts_.at(instrument); }
-    const ContractRecord* AccountContract(const char* instrument) const override {
-        auto found = contracts_.find(instrument);
-        return found == contracts_.end() ? nullptr : &found->second;
-    }
+    ContractRecord& Get(const char* instrument) { return *FindContract(account, instrument); }
     const ContractRecord* QuoteContract(const char* instrument) const override {
-        return AccountContract(instrument);
+        return FindContract(account, instrument);
     }
     bool DistinguishesCloseToday(const ContractRecord& contract) const override {
         return std::strcmp(contract.exchange, "SHFE") == 0;
     }
 
-  private:
-    std::map<std::string, ContractRecord> contracts_;
+    AccountNode account;
 };
 
 // Sets the account margin rates of one hedge (both sides alike).
@@ -58,20 +57,6 @@ inline void SetQuote(ContractRecord& contract, double preSettlement, double last
     contract.quote.last = static_cast<int32_t>(last * 1000);
     contract.quote.average = static_cast<int32_t>(average * 1000);
 }
-
-struct AccountLists {
-    FundsRecord funds{};
-    RecordList<OrderRecord> orders{128};
-    RecordList<TradeRecord> trades{256};
-    RecordList<PositionRecord> positions{16};
-    RecordList<PositionDetailRecord> details{256};
-    RecordList<CombinedDetailRecord> spreadPositions{16};
-    RecordList<ProductGroup> products{256};
-    LedgerAccount View(bool isMain = false) {
-        return LedgerAccount{isMain,    funds,   orders,          trades,
-                             positions, details, spreadPositions, products};
-    }
-};
 
 constexpr int32_t kToday = 20261214;
 constexpr int32_t kYesterday = 20261211;

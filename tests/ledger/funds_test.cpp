@@ -23,7 +23,7 @@ class FundsTest : public ::testing::Test {
     }
     TableMarket market;
     LedgerContext context;
-    AccountLists lists;
+    AccountNode& account = market.account;
 };
 
 struct FundsCase {
@@ -100,12 +100,12 @@ TEST_F(FundsTest, DetailMarginByPriceBasisAndDate) {
         SCOPED_TRACE(c.basis);
         context.params.marginPriceBasis = c.basis;
         PositionDetailRecord detail = MakeDetail("cu2601", kLong, 2, 69000, c.openDate, "7");
-        DetailMargin(context, &detail);
+        DetailMargin(context, account, &detail);
         EXPECT_DOUBLE_EQ(c.margin, detail.margin);
     }
     PositionDetailRecord unknown = MakeDetail("zz9999", kLong, 2, 69000, kToday, "8");
     unknown.margin = 12;
-    DetailMargin(context, &unknown);
+    DetailMargin(context, account, &unknown);
     EXPECT_EQ(0, unknown.margin);
 }
 
@@ -114,7 +114,7 @@ TEST_F(FundsTest, AveragePriceBasisBeforeTheFirstTradeFallsBackToPreSettlement) 
     // pre-settlement price, as the service holds it.
     context.params.marginPriceBasis = '3';
     const OrderRecord order = MakeOrder("m2605", kBuy, kOpen, 2, 0, 3020);
-    EXPECT_DOUBLE_EQ(3000 * 10 * 0.08 * 2, OrderFrozen(context, order).margin);
+    EXPECT_DOUBLE_EQ(3000 * 10 * 0.08 * 2, OrderFrozen(context, account, order).margin);
 }
 
 TEST_F(FundsTest, OrderFrozenCases) {
@@ -141,7 +141,7 @@ TEST_F(FundsTest, OrderFrozenCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FrozenAmounts frozen = OrderFrozen(context, c.order);
+        const FrozenAmounts frozen = OrderFrozen(context, account, c.order);
         EXPECT_NEAR(c.margin, frozen.margin, 0.005);
         EXPECT_NEAR(c.commission, frozen.commission, 0.005);
     }
@@ -153,10 +153,10 @@ TEST_F(FundsTest, MarketBuyFreezesCommissionAtTheAsk) {
     cu.quote.asks[0].price = 70300 * 1000;
     cu.quote.bids[0].price = 70000 * 1000;
     const OrderRecord buy = MakeOrder("cu2601", kBuy, kOpen, 1, 0, 0);
-    EXPECT_NEAR(70300 * 5 * 0.0001, OrderFrozen(context, buy).commission, 0.005);
-    EXPECT_NEAR(70300 * 5 * 0.1, OrderFrozen(context, buy).margin, 0.005);
+    EXPECT_NEAR(70300 * 5 * 0.0001, OrderFrozen(context, account, buy).commission, 0.005);
+    EXPECT_NEAR(70300 * 5 * 0.1, OrderFrozen(context, account, buy).margin, 0.005);
     const OrderRecord sell = MakeOrder("cu2601", kSell, kOpen, 1, 0, 0);
-    EXPECT_NEAR(70000 * 5 * 0.0001, OrderFrozen(context, sell).commission, 0.005);
+    EXPECT_NEAR(70000 * 5 * 0.0001, OrderFrozen(context, account, sell).commission, 0.005);
 }
 
 TEST_F(FundsTest, CombinationOrderFreezesTheLargerLegAndBothCommissions) {
@@ -169,7 +169,7 @@ TEST_F(FundsTest, CombinationOrderFreezesTheLargerLegAndBothCommissions) {
     std::snprintf(combination.leg1, sizeof combination.leg1, "m2601");
     std::snprintf(combination.leg2, sizeof combination.leg2, "m2605");
     const OrderRecord order = MakeOrder("SP m2601&m2605", kBuy, kOpen, 3, 0, 100);
-    const FrozenAmounts frozen = OrderFrozen(context, order);
+    const FrozenAmounts frozen = OrderFrozen(context, account, order);
     EXPECT_DOUBLE_EQ(3100 * 10 * 0.1 * 3, frozen.margin);  // m2601 (3100) over m2605 (2400/lot)
     EXPECT_DOUBLE_EQ(2 * 3 + 1.5 * 3, frozen.commission);
 }
@@ -187,7 +187,7 @@ TEST_F(FundsTest, TradeCommissionByOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trade.offset);
-        EXPECT_NEAR(c.commission, TradeCommission(context, c.trade), 0.005);
+        EXPECT_NEAR(c.commission, TradeCommission(context, account, c.trade), 0.005);
     }
 }
 
@@ -203,7 +203,7 @@ class SingleSideTest : public FundsTest {
         }
         ProductGroup group{};
         std::snprintf(group.productName, sizeof group.productName, "IF");
-        lists.products.Append(group);
+        account.products.Append(group);
         AddPosition("IF2601", kLong, 3000);
         AddPosition("IF2603", kShort, 2000);
         AddPosition("m2605", kLong, 700);
@@ -215,53 +215,50 @@ class SingleSideTest : public FundsTest {
         position.hedge = '1';
         position.volume = 1;
         position.margin = margin;
-        lists.positions.Append(position);
+        account.positions.Append(position);
     }
 };
 
 TEST_F(SingleSideTest, ProductIsChargedOnItsLargerSide) {
-    LedgerAccount account = lists.View();
-    lists.funds.previousEquity = 100000;
+    account.funds.previousEquity = 100000;
     RecomputeMargins(context, account);
-    EXPECT_DOUBLE_EQ(3700, lists.funds.margin);
-    EXPECT_DOUBLE_EQ(3700, lists.funds.longMargin);
-    EXPECT_DOUBLE_EQ(0, lists.funds.shortMargin);
-    EXPECT_DOUBLE_EQ(0, lists.funds.frozen);
-    EXPECT_DOUBLE_EQ(100000 - 3700, lists.funds.available);
+    EXPECT_DOUBLE_EQ(3700, account.funds.margin);
+    EXPECT_DOUBLE_EQ(3700, account.funds.longMargin);
+    EXPECT_DOUBLE_EQ(0, account.funds.shortMargin);
+    EXPECT_DOUBLE_EQ(0, account.funds.frozen);
+    EXPECT_DOUBLE_EQ(100000 - 3700, account.funds.available);
 
     // A pending sell freezing 1500 more lifts the short side to 3500: 500 more frozen.
-    lists.orders.Append(MakeOrder("IF2603", kSell, kOpen, 1, 0, 4000));
+    account.orders.Append(MakeOrder("IF2603", kSell, kOpen, 1, 0, 4000));
     RecomputeMargins(context, account);
-    EXPECT_DOUBLE_EQ(3700, lists.funds.margin);
-    EXPECT_DOUBLE_EQ(500, lists.funds.frozen);
+    EXPECT_DOUBLE_EQ(3700, account.funds.margin);
+    EXPECT_DOUBLE_EQ(500, account.funds.frozen);
     const SideMargins product = ProductMargins(context, account, "IF");
     EXPECT_DOUBLE_EQ(3000, product.longMargin);
     EXPECT_DOUBLE_EQ(3500, product.shortMargin);
 }
 
 TEST_F(SingleSideTest, PlainPendingOrdersFreezeMarginAndCommission) {
-    LedgerAccount account = lists.View();
-    lists.orders.Append(MakeOrder("m2605", kBuy, kOpen, 2, 0, 3000));
-    lists.orders.Append(MakeOrder("m2605", kSell, kClose, 1, 0, 3000));
-    lists.orders.Append(MakeOrder("m2605", kBuy, kOpen, 5, 5, 3000, '0'));
+    account.orders.Append(MakeOrder("m2605", kBuy, kOpen, 2, 0, 3000));
+    account.orders.Append(MakeOrder("m2605", kSell, kClose, 1, 0, 3000));
+    account.orders.Append(MakeOrder("m2605", kBuy, kOpen, 5, 5, 3000, '0'));
     TradeRecord trade = MakeTrade("m2605", kBuy, kOpen, 5, 3000);
     trade.commission = 7.5;
-    lists.trades.Append(trade);
+    account.trades.Append(trade);
     RecomputeMargins(context, account);
-    EXPECT_DOUBLE_EQ(3000 * 10 * 0.08 * 2 + 3.0 + 1.5, lists.funds.frozen);
-    EXPECT_DOUBLE_EQ(7.5, lists.funds.commission);
+    EXPECT_DOUBLE_EQ(3000 * 10 * 0.08 * 2 + 3.0 + 1.5, account.funds.frozen);
+    EXPECT_DOUBLE_EQ(7.5, account.funds.commission);
 }
 
 TEST_F(SingleSideTest, WithoutTheMarginRateQueryTheServiceFiguresStay) {
     context.recomputesMargins = false;
-    LedgerAccount account = lists.View();
-    lists.funds.previousEquity = 1000;
-    lists.funds.margin = 123;
-    lists.funds.frozen = 45;
+    account.funds.previousEquity = 1000;
+    account.funds.margin = 123;
+    account.funds.frozen = 45;
     RecomputeMargins(context, account);
-    EXPECT_DOUBLE_EQ(123, lists.funds.margin);
-    EXPECT_DOUBLE_EQ(45, lists.funds.frozen);
-    EXPECT_DOUBLE_EQ(1000 - 123 - 45, lists.funds.available);
+    EXPECT_DOUBLE_EQ(123, account.funds.margin);
+    EXPECT_DOUBLE_EQ(45, account.funds.frozen);
+    EXPECT_DOUBLE_EQ(1000 - 123 - 45, account.funds.available);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "LedgerFixture.h"
 #include "MarginRules.h"
 #include "PositionRules.h"
+#include "RecordSort.h"
 
 namespace {
 
@@ -34,12 +35,11 @@ class PositionTest : public ::testing::Test {
         return event;
     }
     void Trade(TradeRecord trade) {
-        lists.trades.Append(trade);
-        LedgerAccount account = lists.View();
+        account.trades.Append(trade);
         ApplyTradeToPositions(context, account, trade);
     }
     const PositionRecord* Find(const char* instrument, char side, char dateKind) const {
-        for (const PositionRecord& position : lists.positions) {
+        for (const PositionRecord& position : account.positions) {
             if (SameText(position.instrument, instrument) && position.direction == side &&
                 position.dateKind == dateKind) {
                 return &position;
@@ -49,28 +49,27 @@ class PositionTest : public ::testing::Test {
     }
     TableMarket market;
     LedgerContext context;
-    AccountLists lists;
+    AccountNode& account = market.account;
 };
 
 TEST_F(PositionTest, TodayPartIsWhatTheCloseTodayTradesLeftFirstInFirstOut) {
-    lists.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 100));
-    lists.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 110));
-    lists.trades.Append(MakeTrade("cu2601", kSell, kCloseToday, 1, 120));
-    lists.trades.Append(MakeTrade("cu2601", kSell, kOpen, 5, 130));  // the other side
-    const TodayShare share = TodayPart(lists.trades, "cu2601", kLong, '1', 1, 10);
+    account.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 100));
+    account.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 110));
+    account.trades.Append(MakeTrade("cu2601", kSell, kCloseToday, 1, 120));
+    account.trades.Append(MakeTrade("cu2601", kSell, kOpen, 5, 130));  // the other side
+    const TodayShare share = TodayPart(account.trades, "cu2601", kLong, '1', 1, 10);
     EXPECT_EQ(3, share.volume);
     EXPECT_DOUBLE_EQ((100 + 2 * 110) / 3.0, share.average);
     // Mode 0: a position of 3 lots leaves one opening lot closed.
-    EXPECT_EQ(3, TodayPart(lists.trades, "cu2601", kLong, '1', 0, 3).volume);
-    EXPECT_EQ(0, TodayPart(lists.trades, "m2605", kLong, '1', 1, 3).volume);
+    EXPECT_EQ(3, TodayPart(account.trades, "cu2601", kLong, '1', 0, 3).volume);
+    EXPECT_EQ(0, TodayPart(account.trades, "m2605", kLong, '1', 1, 3).volume);
 }
 
 TEST_F(PositionTest, TenLotsWithCloseTodaySplitIntoSevenEarlierAndThreeToday) {
-    lists.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 4, 100));
-    lists.trades.Append(MakeTrade("cu2601", kSell, kCloseToday, 1, 101));
-    LedgerAccount account = lists.View();
+    account.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 4, 100));
+    account.trades.Append(MakeTrade("cu2601", kSell, kCloseToday, 1, 101));
     ASSERT_TRUE(ConvertPosition(context, account, Event("cu2601", kLong, 10, 96, 97)));
-    ASSERT_EQ(2, lists.positions.Size());
+    ASSERT_EQ(2, account.positions.Size());
     const PositionRecord* earlier = Find("cu2601", kLong, kDateKindEarlier);
     const PositionRecord* today = Find("cu2601", kLong, kDateKindToday);
     ASSERT_NE(nullptr, earlier);
@@ -84,17 +83,16 @@ TEST_F(PositionTest, TenLotsWithCloseTodaySplitIntoSevenEarlierAndThreeToday) {
 }
 
 TEST_F(PositionTest, ConversionIgnoresEmptyAndCombinationPositions) {
-    LedgerAccount account = lists.View();
     EXPECT_TRUE(ConvertPosition(context, account, Event("cu2601", kLong, 0, 96, 97)));
     EXPECT_TRUE(ConvertPosition(context, account, Event("SP m2601&m2605", kLong, 3, 1, 1)));
-    EXPECT_EQ(0, lists.positions.Size());
+    EXPECT_EQ(0, account.positions.Size());
     // Without close-today: one record, the receipt copies hold the earlier part.
-    lists.trades.Append(MakeTrade("m2605", kSell, kOpen, 2, 100));
+    account.trades.Append(MakeTrade("m2605", kSell, kOpen, 2, 100));
     EXPECT_TRUE(ConvertPosition(context, account, Event("m2605", kShort, 5, 98, 99)));
-    ASSERT_EQ(1, lists.positions.Size());
-    EXPECT_EQ(kDateKindAll, lists.positions[0].dateKind);
-    EXPECT_DOUBLE_EQ(98, lists.positions[0].openAverage);
-    EXPECT_DOUBLE_EQ((98 * 5 - 200) / 3.0, lists.positions[0].openAverageAtReceipt);
+    ASSERT_EQ(1, account.positions.Size());
+    EXPECT_EQ(kDateKindAll, account.positions[0].dateKind);
+    EXPECT_DOUBLE_EQ(98, account.positions[0].openAverage);
+    EXPECT_DOUBLE_EQ((98 * 5 - 200) / 3.0, account.positions[0].openAverageAtReceipt);
 }
 
 TEST_F(PositionTest, ValueKindsGiveTheAverages) {
@@ -116,23 +114,21 @@ TEST_F(PositionTest, ValueKindsGiveTheAverages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10 + c.side);
-        AccountLists fresh;
-        LedgerAccount account = fresh.View();
+        account.positions.Clear();
         PositionEvent event = Event("m2605", c.side, 2, c.v56, c.v64);
         event.valueKind = c.kind;
         event.value72 = c.v72;
         ASSERT_TRUE(ConvertPosition(context, account, event));
-        ASSERT_EQ(1, fresh.positions.Size());
-        EXPECT_DOUBLE_EQ(c.open, fresh.positions[0].openAverage);
-        EXPECT_DOUBLE_EQ(c.holding, fresh.positions[0].holdingAverage);
+        ASSERT_EQ(1, account.positions.Size());
+        EXPECT_DOUBLE_EQ(c.open, account.positions[0].openAverage);
+        EXPECT_DOUBLE_EQ(c.holding, account.positions[0].holdingAverage);
     }
 }
 
 TEST_F(PositionTest, CloseTodayLargerThanTodayRemovesTodayAndLeavesEarlier) {
-    lists.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 3, 100));
-    LedgerAccount account = lists.View();
+    account.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 3, 100));
     ConvertPosition(context, account, Event("cu2601", kLong, 10, 96, 97));
-    SortPositions(lists.positions);
+    SortPositions(account.positions);
     Trade(MakeTrade("cu2601", kSell, kCloseToday, 5, 101, "9"));
     EXPECT_EQ(nullptr, Find("cu2601", kLong, kDateKindToday));
     const PositionRecord* earlier = Find("cu2601", kLong, kDateKindEarlier);
@@ -141,93 +137,90 @@ TEST_F(PositionTest, CloseTodayLargerThanTodayRemovesTodayAndLeavesEarlier) {
 }
 
 TEST_F(PositionTest, SinglePositionAnswerThatDisagreesChangesNothing) {
-    LedgerAccount account = lists.View();
     ConvertPosition(context, account, Event("m2605", kLong, 5, 98, 99));
     EXPECT_EQ(-1, ApplySinglePosition(context, account, Event("m2605", kLong, 4, 50, 50)));
-    EXPECT_DOUBLE_EQ(98, lists.positions[0].openAverage);
-    lists.positions[0].needsRefresh = 1;
+    EXPECT_DOUBLE_EQ(98, account.positions[0].openAverage);
+    account.positions[0].needsRefresh = 1;
     EXPECT_EQ(0, ApplySinglePosition(context, account, Event("m2605", kLong, 5, 97, 96)));
-    EXPECT_DOUBLE_EQ(97, lists.positions[0].openAverage);
-    EXPECT_DOUBLE_EQ(96, lists.positions[0].holdingAverage);
-    EXPECT_EQ(0, lists.positions[0].needsRefresh);
+    EXPECT_DOUBLE_EQ(97, account.positions[0].openAverage);
+    EXPECT_DOUBLE_EQ(96, account.positions[0].holdingAverage);
+    EXPECT_EQ(0, account.positions[0].needsRefresh);
 }
 
 TEST_F(PositionTest, OpeningTradesBuildDetailsAndPositions) {
     Trade(MakeTrade("m2605", kBuy, kOpen, 2, 100, "1"));
     Trade(MakeTrade("m2605", kBuy, kOpen, 2, 110, "2"));
-    ASSERT_EQ(1, lists.positions.Size());
-    const PositionRecord& position = lists.positions[0];
+    ASSERT_EQ(1, account.positions.Size());
+    const PositionRecord& position = account.positions[0];
     EXPECT_EQ(4, position.volume);
     EXPECT_DOUBLE_EQ(105, position.openAverage);
     EXPECT_EQ(kDateKindAll, position.dateKind);
-    ASSERT_EQ(2, lists.details.Size());
-    EXPECT_EQ(kToday, lists.details[0].openDate);
+    ASSERT_EQ(2, account.details.Size());
+    EXPECT_EQ(kToday, account.details[0].openDate);
     // Basis '1': today's details at the pre-settlement price 105.
     EXPECT_DOUBLE_EQ(105 * 10 * 0.1 * 4, position.margin);
     Trade(MakeTrade("cu2601", kSell, kOpen, 1, 100, "3"));
     const PositionRecord* shortToday = Find("cu2601", kShort, kDateKindToday);
     ASSERT_NE(nullptr, shortToday);
-    EXPECT_EQ(0, std::strcmp("cu2601", lists.positions[0].instrument));  // sorted
+    EXPECT_EQ(0, std::strcmp("cu2601", account.positions[0].instrument));  // sorted
 }
 
 TEST_F(PositionTest, CloseTradeConsumesOldestDetailsWithBothCloseProfits) {
-    lists.details.Append(MakeDetail("m2605", kLong, 2, 100, kYesterday, "a"));
-    lists.details.Append(MakeDetail("m2605", kLong, 2, 102, kToday, "b"));
-    LedgerAccount account = lists.View();
-    for (PositionDetailRecord& detail : lists.details) {
-        DetailMargin(context, &detail);
+    account.details.Append(MakeDetail("m2605", kLong, 2, 100, kYesterday, "a"));
+    account.details.Append(MakeDetail("m2605", kLong, 2, 102, kToday, "b"));
+    for (PositionDetailRecord& detail : account.details) {
+        DetailMargin(context, account, &detail);
     }
     ConvertPosition(context, account, Event("m2605", kLong, 4, 101, 103.5));
     Trade(MakeTrade("m2605", kSell, kClose, 3, 110, "c"));
-    ASSERT_EQ(2, lists.details.Size());
-    EXPECT_EQ(0, lists.details[0].volume);
-    EXPECT_EQ(1, lists.details[1].volume);
+    ASSERT_EQ(2, account.details.Size());
+    EXPECT_EQ(0, account.details[0].volume);
+    EXPECT_EQ(1, account.details[1].volume);
     // By trade: (110-100)x2x10 + (110-102)x1x10; by date the earlier lots from 105.
-    EXPECT_DOUBLE_EQ(200, lists.details[0].closeProfitByTrade);
-    EXPECT_DOUBLE_EQ(100, lists.details[0].closeProfitByDate);
-    EXPECT_DOUBLE_EQ(80, lists.details[1].closeProfitByDate);
-    EXPECT_DOUBLE_EQ(180, lists.funds.closeProfit);
-    EXPECT_DOUBLE_EQ(280, lists.funds.closeProfitByTrade);
-    ASSERT_EQ(1, lists.positions.Size());
-    EXPECT_EQ(1, lists.positions[0].volume);
-    EXPECT_DOUBLE_EQ(105 * 10 * 0.1, lists.positions[0].margin);
+    EXPECT_DOUBLE_EQ(200, account.details[0].closeProfitByTrade);
+    EXPECT_DOUBLE_EQ(100, account.details[0].closeProfitByDate);
+    EXPECT_DOUBLE_EQ(80, account.details[1].closeProfitByDate);
+    EXPECT_DOUBLE_EQ(180, account.funds.closeProfit);
+    EXPECT_DOUBLE_EQ(280, account.funds.closeProfitByTrade);
+    ASSERT_EQ(1, account.positions.Size());
+    EXPECT_EQ(1, account.positions[0].volume);
+    EXPECT_DOUBLE_EQ(105 * 10 * 0.1, account.positions[0].margin);
 }
 
 TEST_F(PositionTest, CloseOnSHFESkipsTodayAndCloseTodayTakesOnlyToday) {
-    lists.details.Append(MakeDetail("cu2601", kShort, 2, 100, kYesterday, "a"));
-    lists.details.Append(MakeDetail("cu2601", kShort, 2, 90, kToday, "b"));
+    account.details.Append(MakeDetail("cu2601", kShort, 2, 100, kYesterday, "a"));
+    account.details.Append(MakeDetail("cu2601", kShort, 2, 90, kToday, "b"));
     Trade(MakeTrade("cu2601", kBuy, kClose, 1, 95, "c"));
-    EXPECT_EQ(1, lists.details[0].volume);
-    EXPECT_EQ(2, lists.details[1].volume);
-    EXPECT_DOUBLE_EQ(50, lists.details[0].closeProfitByTrade);  // short: (100-95)x10
+    EXPECT_EQ(1, account.details[0].volume);
+    EXPECT_EQ(2, account.details[1].volume);
+    EXPECT_DOUBLE_EQ(50, account.details[0].closeProfitByTrade);  // short: (100-95)x10
     Trade(MakeTrade("cu2601", kBuy, kCloseToday, 2, 95, "d"));
-    EXPECT_EQ(1, lists.details[0].volume);
-    EXPECT_EQ(0, lists.details[1].volume);
-    EXPECT_DOUBLE_EQ(-100, lists.details[1].closeProfitByTrade);
-    EXPECT_DOUBLE_EQ(-100, lists.details[1].closeProfitByDate);
+    EXPECT_EQ(1, account.details[0].volume);
+    EXPECT_EQ(0, account.details[1].volume);
+    EXPECT_DOUBLE_EQ(-100, account.details[1].closeProfitByTrade);
+    EXPECT_DOUBLE_EQ(-100, account.details[1].closeProfitByDate);
 }
 
 TEST_F(PositionTest, MainAccountAddsCloseProfitsAndClearsTheDetails) {
-    lists.details.Append(MakeDetail("m2605", kLong, 2, 100, kToday, "a"));
-    lists.funds.closeProfit = 1000;
-    lists.trades.Append(MakeTrade("m2605", kSell, kClose, 1, 110, "b"));
-    LedgerAccount account = lists.View(true);
-    ApplyTradeToPositions(context, account, lists.trades[0]);
-    EXPECT_DOUBLE_EQ(1100, lists.funds.closeProfit);
-    EXPECT_DOUBLE_EQ(0, lists.details[0].closeProfitByDate);
+    account.details.Append(MakeDetail("m2605", kLong, 2, 100, kToday, "a"));
+    account.funds.closeProfit = 1000;
+    account.trades.Append(MakeTrade("m2605", kSell, kClose, 1, 110, "b"));
+    account.id = 0;  // a main account
+    ApplyTradeToPositions(context, account, account.trades[0]);
+    EXPECT_DOUBLE_EQ(1100, account.funds.closeProfit);
+    EXPECT_DOUBLE_EQ(0, account.details[0].closeProfitByDate);
 }
 
 TEST_F(PositionTest, FrozenCloseCountsPendingCloseOrdersOnTheirSide) {
-    LedgerAccount account = lists.View();
-    lists.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 100));
+    account.trades.Append(MakeTrade("cu2601", kBuy, kOpen, 2, 100));
     ConvertPosition(context, account, Event("cu2601", kLong, 5, 98, 98));
     ConvertPosition(context, account, Event("m2605", kShort, 5, 98, 98));
-    SortPositions(lists.positions);
-    lists.orders.Append(MakeOrder("cu2601", kSell, kClose, 3, 1, 100));       // earlier: 2
-    lists.orders.Append(MakeOrder("cu2601", kSell, kCloseToday, 1, 0, 100));  // today: 1
-    lists.orders.Append(MakeOrder("m2605", kBuy, kCloseToday, 2, 0, 100));    // a close on DCE
-    lists.orders.Append(MakeOrder("m2605", kBuy, kClose, 4, 0, 100, '5'));    // cancelled
-    lists.orders.Append(MakeOrder("m2605", kSell, kClose, 4, 0, 100));        // closes longs
+    SortPositions(account.positions);
+    account.orders.Append(MakeOrder("cu2601", kSell, kClose, 3, 1, 100));       // earlier: 2
+    account.orders.Append(MakeOrder("cu2601", kSell, kCloseToday, 1, 0, 100));  // today: 1
+    account.orders.Append(MakeOrder("m2605", kBuy, kCloseToday, 2, 0, 100));    // a close on DCE
+    account.orders.Append(MakeOrder("m2605", kBuy, kClose, 4, 0, 100, '5'));    // cancelled
+    account.orders.Append(MakeOrder("m2605", kSell, kClose, 4, 0, 100));        // closes longs
     UpdateFrozenClose(context, account);
     EXPECT_EQ(2, Find("cu2601", kLong, kDateKindEarlier)->frozen);
     EXPECT_EQ(1, Find("cu2601", kLong, kDateKindToday)->frozen);
@@ -237,27 +230,25 @@ TEST_F(PositionTest, FrozenCloseCountsPendingCloseOrdersOnTheirSide) {
 TEST_F(PositionTest, OrderAveragePriceOverItsTradesOfItsDirection) {
     OrderRecord order = MakeOrder("m2605", kBuy, kOpen, 5, 3, 100);
     order.orderNumber = 7;
-    LedgerAccount account = lists.View();
     EXPECT_EQ(0, OrderAveragePrice(account, order));
     for (auto [volume, price, number] : {std::tuple{1, 100.0, 7}, {2, 103.0, 7}, {9, 1.0, 8}}) {
         TradeRecord trade = MakeTrade("m2605", kBuy, kOpen, volume, price);
         trade.orderNumber = number;
-        lists.trades.Append(trade);
+        account.trades.Append(trade);
     }
     EXPECT_DOUBLE_EQ(102, OrderAveragePrice(account, order));
 }
 
 TEST_F(PositionTest, ProfitsFromTheLastPriceOrThePreSettlementPrice) {
-    LedgerAccount account = lists.View();
     ConvertPosition(context, account, Event("m2605", kShort, 2, 100, 104));
     // No last price: marked at the pre-settlement price 105.
     EXPECT_TRUE(UpdateProfits(context, account, nullptr));
-    EXPECT_DOUBLE_EQ(-100, lists.positions[0].floatingProfit);
-    EXPECT_DOUBLE_EQ(-20, lists.funds.positionProfit);
+    EXPECT_DOUBLE_EQ(-100, account.positions[0].floatingProfit);
+    EXPECT_DOUBLE_EQ(-20, account.funds.positionProfit);
     market.Get("m2605").quote.last = 99000;
     EXPECT_TRUE(UpdateProfits(context, account, "m2605"));
-    EXPECT_DOUBLE_EQ(20, lists.positions[0].floatingProfit);
-    EXPECT_DOUBLE_EQ(100, lists.funds.positionProfit);
+    EXPECT_DOUBLE_EQ(20, account.positions[0].floatingProfit);
+    EXPECT_DOUBLE_EQ(100, account.funds.positionProfit);
     EXPECT_FALSE(UpdateProfits(context, account, "m2605"));
 }
 

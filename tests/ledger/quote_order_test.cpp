@@ -144,11 +144,12 @@ TEST(OrderRulesTest, ChangeKindsOfASequenceOfReturns) {
         {Return(7, '5', '3', 3, 3), OrderChange::kNone, '0', 3},  // cancel after all traded
         {Return(7, '5', '3', 3, 1), OrderChange::kNone, '0', 3},
     };
-    RecordList<OrderRecord> orders(128);
+    AccountNode account;
+    RecordList<OrderRecord>& orders = account.orders;
     int number = 0;
     for (Step& step : steps) {
         SCOPED_TRACE(++number);
-        const OrderReturn result = ApplyOrderReturn(orders, &step.incoming, 500);
+        const OrderReturn result = ApplyOrderReturn(account, &step.incoming, 500);
         EXPECT_EQ(step.change, result.change);
         ASSERT_EQ(1, orders.Size());
         EXPECT_EQ(0, result.index);
@@ -173,11 +174,12 @@ TEST(OrderRulesTest, NewOrdersAndTheirQueuedTick) {
         {Return(6, '0', '3', 2, 2), 900, OrderChange::kTraded, 0},
         {Return(7, 'a', '0', 2, 0), 900, OrderChange::kNone, 0},
     };
-    RecordList<OrderRecord> orders(128);
+    AccountNode account;
+    RecordList<OrderRecord>& orders = account.orders;
     for (Case& c : cases) {
         SCOPED_TRACE(c.incoming.orderNumber);
         c.incoming.remainingAfterFill = 0;
-        const OrderReturn result = ApplyOrderReturn(orders, &c.incoming, c.tick);
+        const OrderReturn result = ApplyOrderReturn(account, &c.incoming, c.tick);
         EXPECT_TRUE(result.appended);
         EXPECT_EQ(c.change, result.change);
         EXPECT_EQ(c.queuedTick, orders[result.index].queuedTick);
@@ -185,14 +187,15 @@ TEST(OrderRulesTest, NewOrdersAndTheirQueuedTick) {
 }
 
 TEST(OrderRulesTest, FillReturnUpdatesTheStoredOrderAndCarriesTheTrade) {
-    RecordList<OrderRecord> orders(128);
+    AccountNode account;
+    RecordList<OrderRecord>& orders = account.orders;
     OrderRecord placed = Return(9, '3', '3', 5, 0);
-    ApplyOrderReturn(orders, &placed, 1);
+    ApplyOrderReturn(account, &placed, 1);
     OrderRecord fill = Return(9, '1', '3', 0, 2);
     fill.remainingAfterFill = 3;
     fill.limitPrice = 3005;
     std::snprintf(fill.tradeId, sizeof fill.tradeId, "T42");
-    OrderReturn result = ApplyOrderReturn(orders, &fill, 2);
+    OrderReturn result = ApplyOrderReturn(account, &fill, 2);
     EXPECT_EQ(OrderChange::kTraded, result.change);
     EXPECT_TRUE(result.hasFill);
     EXPECT_EQ(2, result.fill.volume);
@@ -204,34 +207,15 @@ TEST(OrderRulesTest, FillReturnUpdatesTheStoredOrderAndCarriesTheTrade) {
     // A fill the stored order already counts: the order stays, the trade still comes.
     OrderRecord late = Return(9, '1', '3', 0, 1);
     late.remainingAfterFill = 4;
-    result = ApplyOrderReturn(orders, &late, 3);
+    result = ApplyOrderReturn(account, &late, 3);
     EXPECT_EQ(OrderChange::kNone, result.change);
     EXPECT_TRUE(result.hasFill);
     EXPECT_EQ(2, orders[0].tradedVolume);
     // A fill after a missed one: traded becomes total - remaining after the fill.
     OrderRecord jump = Return(9, '1', '3', 0, 1);
     jump.remainingAfterFill = 1;
-    ApplyOrderReturn(orders, &jump, 4);
+    ApplyOrderReturn(account, &jump, 4);
     EXPECT_EQ(4, orders[0].tradedVolume);
-}
-
-TEST(OrderRulesTest, MergeKeepsStoredTextsThatTheReturnLeavesEmpty) {
-    OrderRecord stored = Return(1, '3', '3', 2, 0);
-    std::snprintf(stored.exchange, sizeof stored.exchange, "DCE");
-    std::snprintf(stored.insertTime, sizeof stored.insertTime, "09:30:01");
-    stored.averagePrice = 3001;
-    stored.reserved5 = 7;
-    stored.remainingAfterFill = 3;
-    OrderRecord incoming = Return(1, '1', '3', 2, 1);
-    std::snprintf(incoming.orderSysId, sizeof incoming.orderSysId, "S1");
-    MergeOrder(&stored, incoming);
-    EXPECT_STREQ("DCE", stored.exchange);
-    EXPECT_STREQ("09:30:01", stored.insertTime);
-    EXPECT_STREQ("S1", stored.orderSysId);
-    EXPECT_DOUBLE_EQ(3001, stored.averagePrice);
-    EXPECT_EQ(7, stored.reserved5);
-    EXPECT_EQ(0, stored.remainingAfterFill);
-    EXPECT_EQ('1', stored.orderStatus);
 }
 
 TEST(OrderRulesTest, StatusTexts) {
