@@ -12,6 +12,8 @@ enum class BoxKind {
     Notice,      // "提示", information icon
     NoticeWarn,  // "提示", warning icon
     Warning,     // "警告", warning icon
+    // "错误", error icon, topmost over the top window
+    ErrorTopmost,
 };
 
 class MessageSink {

@@ -235,6 +235,9 @@ void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
         case BRIDGE_EV_CONNECTING:
             env_.sink->SendNotify(kNotifyConnecting, channel, 0);
             return;
+        case BRIDGE_EV_SETTLEMENT:
+            OnSettlementEvent(channel, data);
+            break;
         case BRIDGE_EV_MARKET_STATUS:  // lParam is a number, not a record
             if (eventObserver_) {
                 eventObserver_(kind, channel, data);

@@ -19,9 +19,11 @@
 #include "PositionRequery.h"
 #include "RecordList.h"
 #include "SoundTable.h"
+#include "StatementReceiver.h"
 #include "TallyLogBinding.h"
 #include "TimeSource.h"
 #include "TradeBridgeBinding.h"
+#include "TradeLogWriter.h"
 #include "TradingPeriods.h"
 
 constexpr UINT_PTR kClockTimerId = 1;
@@ -35,6 +37,10 @@ constexpr int32_t kCreateNoWindow = 1;
 constexpr int32_t kCreateNoLibrary = 2;
 
 constexpr int kSubscriptionCapacity = 4096;
+
+// QuerySettlement kinds.
+constexpr int kStatementMonthly = 0;
+constexpr int kStatementDaily = 1;
 
 // What the kernel is built with. The time source and the sink must outlive it.
 struct KernelEnvironment {
@@ -80,6 +86,29 @@ class TradingKernel {
     // At login: restarts ordrtime.tmp and scriptorder.ini of a new trading day.
     void ResetTradingDayFiles(const char* tradeDate);
     void CloseTradeLog();
+
+    // Trade log (TradeLogOperations.cpp). OpenTradeLog shows why a log could
+    // not be opened and gives false; the login then stops.
+    bool OpenTradeLog(const char* identifier, int32_t tradeDate);
+    void CleanTradeLogs(int32_t tradeDate);
+    void WriteDiskRecord();
+    void WriteSettingsRecord();
+    // The records of the open log (nothing is written while it is closed).
+    TradeLogWriter TradeLog() const { return TradeLogWriter(TallyLog(), tradeLog); }
+
+    // Settlement statements (StatementRequests.cpp). QuerySettlement: text is
+    // yyyymmdd (kind 1, daily) or yyyymm (kind 0, monthly) for the selected
+    // account; 0 when sent or answered from the cache, -1 without a selected
+    // account, else the bridge's error number.
+    int QuerySettlement(const char* text, int kind);
+    void DeliverStatement(bool failed, int accountId, const char* text, bool fromCache);
+    // Caches a daily statement file; its date, or 0 when nothing was stored.
+    int32_t StoreStatement(int accountId, const char* path);
+    // The open settlement dialog registers itself (null when it closes).
+    void SetStatementReceiver(StatementReceiver* receiver) { statementReceiver_ = receiver; }
+    StatementReceiver* OpenStatementReceiver() const { return statementReceiver_; }
+    // ".\\<identifier>settle.tmp": a cached statement while it is delivered.
+    std::string StatementTempPath() const;
 
     // "%s%s\\" and "%s%s\\qoradmin.ini" of the administrator the bridge reports.
     std::string UserDirectory() const;
@@ -136,6 +165,7 @@ class TradingKernel {
     void OnConnectionState(int channel, int32_t state);
     void ReleaseAccounts();
     void FailStart(const wchar_t* text);
+    void OnSettlementEvent(int channel, LPARAM data);
 
     KernelEnvironment env_;
     TallyLogBinding tallyLog_;
@@ -148,9 +178,12 @@ class TradingKernel {
     std::function<void()> refreshStarter_;
     std::function<void()> taskTimeoutCheck_;
     std::function<void(int, int, LPARAM)> eventObserver_;
+    StatementReceiver* statementReceiver_ = nullptr;
 };
 
 // KernelNotify codes sent by the operations of this object.
+constexpr int kNotifyProgress = 0;   // lParam: GBK text
+constexpr int kNotifyStatement = 5;  // lParam: path of the statement file (GBK)
 constexpr int kNotifyConnecting = 2;
 constexpr int kNotifyOrders = 9;
 constexpr int kNotifyTrades = 10;

@@ -37,6 +37,9 @@ void WindowMessageSink::ShowMessage(const wchar_t* text, BoxKind kind, bool star
         case BoxKind::Error:
             style |= MB_ICONERROR;
             break;
+        case BoxKind::ErrorTopmost:
+            style |= MB_ICONERROR | MB_TOPMOST;
+            break;
         case BoxKind::Notice:
             caption = L"提示";
             style |= MB_ICONINFORMATION;

@@ -1,0 +1,500 @@
+// Settlement statements: the date rules, the cache file in both forms and
+// every way a cache file is refused, and the kernel's request, delivery and
+// cache with a bridge table of test functions.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "KernelTestSupport.h"
+#include "StatementCache.h"
+#include "StatementDate.h"
+#include "TradingKernel.h"
+
+namespace {
+
+std::string Gbk(const wchar_t* text) {
+    const int length = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(936, 0, text, -1, &bytes[0], length, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(length - 1));
+    return bytes;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, &bytes)) << path;
+    return bytes;
+}
+
+// A statement of the kind the service writes (type 0), many lines long.
+std::string DailyStatement(const wchar_t* date) {
+    std::wstring text = L"                交易结算单\r\n客户号：25  日期：";
+    text += date;
+    text += L"\r\n资金状况\r\n";
+    for (int i = 0; i < 40; ++i) {
+        text += L"rb2405  买  开  3650.000  1  手续费 3.65\r\n";
+    }
+    return Gbk(text.c_str());
+}
+
+int32_t Int32At(const std::string& bytes, std::size_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+}  // namespace
+
+TEST(StatementDate, TheThreeRules) {
+    struct Case {
+        const wchar_t* text;
+        int type;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        // Type 0: the integer after "日期：".
+        {L"交易结算单\r\n日期：20240131\r\n", 0, 20240131},
+        {L"客户号：25 日期：  \t20240130 币种：人民币", 0, 20240130},
+        {L"日期：20240129 日期：20240131", 0, 20240129},
+        {L"交易结算单\r\n日期:20240131\r\n", 0, 0},
+        {L"日  期:20240131", 0, 0},
+        {L"日期：", 0, 0},
+        {L"日期：无", 0, 0},
+        {L"日期：0", 0, 0},
+        {L"日期：-20240131", 0, 0},
+        {L"日期：99999999999", 0, 0},
+        // Type 1: the integer after "日  期:".
+        {L"日  期:20240131\r\n", 1, 20240131},
+        {L"日  期: 20240126", 1, 20240126},
+        {L"日期：20240131", 1, 0},
+        {L"日 期:20240131", 1, 0},
+        // Type 2: a number after "资金清单" before "成交记录"; after "结束时间"
+        // the second and third numbers are equal.
+        {L"资金清单 期初 1000.00 成交记录 结束时间 20240101 20240131 20240131", 2, 20240131},
+        {L"资金清单\r\n权益-5.00\r\n成交记录\r\n结束时间：2024-01-31 20240131 20240131", 2,
+         20240131},
+        {L"资金清单 1 成交记录 结束时间 20240101 20240130 20240131", 2, 0},
+        {L"资金清单 成交记录 100 结束时间 1 20240131 20240131", 2, 0},
+        {L"成交记录 资金清单 100 结束时间 1 20240131 20240131", 2, 0},
+        {L"资金清单 100 结束时间 1 20240131 20240131", 2, 0},
+        {L"资金清单 100 成交记录 1 20240131 20240131", 2, 0},
+        {L"资金清单 100 成交记录 结束时间 1 20240131", 2, 0},
+        {L"资金清单 100 成交记录 结束时间 1 -20240131 -20240131", 2, 0},
+        // A number keeps at most 15 bytes: both become 202401310000000 (too large).
+        {L"资金清单 1 成交记录 结束时间 1 2024013100000001 2024013100000002", 2, 0},
+        // Other trade systems have no date rule.
+        {L"日期：20240131", 3, 0},
+        {L"日期：20240131", -1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Gbk(c.text);
+        EXPECT_EQ(c.expected, StatementDate(text, c.type)) << "type " << c.type << ": " << text;
+    }
+}
+
+TEST(StatementDate, SearchesStayWithinTheText) {
+    const std::string bytes = Gbk(L"日期：2024") + "0131";
+    EXPECT_EQ(2024, StatementDate(std::string_view(bytes.data(), bytes.size() - 4), 0));
+    const std::string marker = Gbk(L"日期：");
+    EXPECT_EQ(0, StatementDate(std::string_view(marker.data(), marker.size() - 1), 0));
+}
+
+TEST(StatementCache, ACompressibleTextIsStoredCompressed) {
+    const std::string text = DailyStatement(L"20240131");
+    const std::string file = EncodeStatement(text);
+    ASSERT_GE(file.size(), kStatementHeaderSize);
+    EXPECT_EQ("ST1Z", file.substr(0, 4));
+    EXPECT_EQ(static_cast<int32_t>(text.size()), Int32At(file, 4));
+    EXPECT_LT(file.size(), kStatementHeaderSize + text.size());
+    std::string decoded;
+    EXPECT_EQ(CacheRefusal::None, DecodeStatement(file, &decoded));
+    EXPECT_EQ(text, decoded);
+}
+
+TEST(StatementCache, ATextThatDoesNotShrinkIsStoredAsItIs) {
+    std::mt19937 random(7);
+    std::string noise(1000, '\0');
+    for (char& c : noise) {
+        c = static_cast<char>(random());
+    }
+    for (const std::string& text : {noise, std::string("a"), std::string()}) {
+        const std::string file = EncodeStatement(text);
+        ASSERT_EQ(kStatementHeaderSize + text.size(), file.size());
+        EXPECT_EQ("ST1N", file.substr(0, 4));
+        EXPECT_EQ(static_cast<int32_t>(text.size()), Int32At(file, 4));
+        EXPECT_EQ(text, file.substr(kStatementHeaderSize));
+        std::string decoded = "previous";
+        EXPECT_EQ(CacheRefusal::None, DecodeStatement(file, &decoded));
+        EXPECT_EQ(text, decoded);
+    }
+}
+
+TEST(StatementCache, EveryDamagedFileIsRefused) {
+    const std::string text = DailyStatement(L"20240131");
+    const std::string packed = EncodeStatement(text);
+    const std::string stored = "ST1N" + std::string("\x05\0\0\0", 4) + "hello";
+    auto withLength = [](std::string file, int32_t length) {
+        std::memcpy(&file[4], &length, 4);
+        return file;
+    };
+    std::string flipped = packed;
+    flipped[packed.size() / 2] ^= 0x5A;
+    struct Case {
+        const char* name;
+        std::string file;
+        CacheRefusal expected;
+    };
+    const Case cases[] = {
+        {"empty", "", CacheRefusal::Missing},
+        {"seven bytes", stored.substr(0, 7), CacheRefusal::ShortHeader},
+        {"other magic", "ST2N" + stored.substr(4), CacheRefusal::NotStatement},
+        {"not a statement", "XT1N" + stored.substr(4), CacheRefusal::NotStatement},
+        {"negative length", withLength(stored, -5), CacheRefusal::NotStatement},
+        {"stored one byte short", stored.substr(0, stored.size() - 1), CacheRefusal::ShortPayload},
+        {"stored length too large", withLength(stored, 6), CacheRefusal::ShortPayload},
+        {"compressed one byte short", packed.substr(0, packed.size() - 1),
+         CacheRefusal::BadCompressed},
+        {"compressed header only", packed.substr(0, 8), CacheRefusal::BadCompressed},
+        {"compressed length + 1", withLength(packed, static_cast<int32_t>(text.size() + 1)),
+         CacheRefusal::BadCompressed},
+        {"compressed length - 1", withLength(packed, static_cast<int32_t>(text.size() - 1)),
+         CacheRefusal::BadCompressed},
+        {"compressed byte flipped", flipped, CacheRefusal::BadCompressed},
+        {"huge length", withLength(packed, INT32_MAX), CacheRefusal::BadCompressed},
+        {"stored text read as compressed", "ST1Z" + stored.substr(4), CacheRefusal::BadCompressed},
+    };
+    for (const Case& c : cases) {
+        std::string decoded = "untouched";
+        EXPECT_EQ(c.expected, DecodeStatement(c.file, &decoded)) << c.name;
+        EXPECT_EQ("untouched", decoded) << c.name;
+    }
+    // Every cut of either form is refused.
+    for (const std::string& file : {packed, stored}) {
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            std::string decoded;
+            EXPECT_NE(CacheRefusal::None, DecodeStatement(file.substr(0, size), &decoded))
+                << file.substr(0, 4) << " cut to " << size;
+        }
+    }
+}
+
+TEST(StatementCache, WhatAReaderAccepts) {
+    // A fourth byte other than 'N' means compressed; bytes after a stored text
+    // are not part of it.
+    std::string other = EncodeStatement(DailyStatement(L"20240131"));
+    other[3] = 'X';
+    std::string decoded;
+    EXPECT_EQ(CacheRefusal::None, DecodeStatement(other, &decoded));
+    EXPECT_EQ(DailyStatement(L"20240131"), decoded);
+    EXPECT_EQ(CacheRefusal::None,
+              DecodeStatement("ST1N" + std::string("\x02\0\0\0", 4) + "okextra", &decoded));
+    EXPECT_EQ("ok", decoded);
+}
+
+TEST(StatementCache, FilesRoundTripAndAMissingFileIsRefused) {
+    ScratchDir dir;
+    EXPECT_EQ(dir.Path() + "settle\\25_20240131.stl",
+              StatementCachePath(dir.Path(), 25, "20240131"));
+    const std::string path = dir.File("s.stl");
+    std::string text;
+    EXPECT_EQ(CacheRefusal::Missing, ReadStatementCache(path, &text));
+    ASSERT_TRUE(WriteStatementCache(path, DailyStatement(L"20240131")));
+    EXPECT_EQ(CacheRefusal::None, ReadStatementCache(path, &text));
+    EXPECT_EQ(DailyStatement(L"20240131"), text);
+    EXPECT_FALSE(WriteStatementCache(dir.File("missing\\s.stl"), "x"));
+}
+
+namespace {
+
+struct SettlementCall {
+    int accountId;
+    std::string code;
+    std::string text;
+    int kind;
+    int reserved;
+};
+std::vector<SettlementCall> g_settlementCalls;
+int g_settlementResult = 0;
+
+// The kernel's sink that also reads what a notification points to while the
+// call lasts (the receiver has finished with the file when the call returns).
+class ReadingSink : public RecordingSink {
+  public:
+    void SendNotify(int code, int hi, intptr_t data) override {
+        RecordingSink::SendNotify(code, hi, data);
+        const char* text = reinterpret_cast<const char*>(data);
+        if (code == kNotifyProgress) {
+            texts.push_back(text);
+        } else if (code == kNotifyStatement) {
+            texts.push_back(ReadAll(text));
+        }
+    }
+    std::vector<std::string> texts;
+};
+
+class FakeDialog : public StatementReceiver {
+  public:
+    void ShowStatementFile(const char* path) override {
+        shownPaths.push_back(path);
+        shown.push_back(ReadAll(path));
+    }
+    void ShowStatementFailure(const char* message) override { failures.push_back(message); }
+
+    std::vector<std::string> shownPaths;
+    std::vector<std::string> shown;
+    std::vector<std::string> failures;
+};
+
+class KernelStatements : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        api = MakeFakeBridgeApi();
+        FakeBridge().investorId = "8001";
+        g_settlementCalls.clear();
+        g_settlementResult = 0;
+        // The bridge names its statement files in 31 bytes: relative to the
+        // working directory.
+        GetCurrentDirectoryA(MAX_PATH, previousDirectory);
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+        api.QuerySettlementInfo = [](int id, const char* code, const char* text, int kind,
+                                     int reserved) {
+            g_settlementCalls.push_back({id, code, text, kind, reserved});
+            return g_settlementResult;
+        };
+        KernelEnvironment env;
+        env.time = &time;
+        env.sink = &sink;
+        env.programDirectory = dir.Path();
+        env.userRoot = dir.Path();
+        env.bridgeTable = &api;
+        kernel = std::make_unique<TradingKernel>(env);
+        ASSERT_TRUE(kernel->Create());
+        ASSERT_TRUE(kernel->Start());
+        account = new AccountNode;
+        account->id = 25;
+        std::memcpy(account->code, "S0025-CODE-16BYT", 16);  // fills the field
+        account->index = kernel->subAccounts.Append(account);
+        kernel->SelectAccount(false, 0);
+        kernel->loaded = 1;
+        sink.Clear();
+    }
+    void TearDown() override {
+        kernel->SetStatementReceiver(nullptr);
+        SetCurrentDirectoryA(previousDirectory);
+    }
+
+    // The bridge's answer: kind 4 with the record (heap, as the bridge's).
+    SettlementEvent* Answer(int channel, const std::string& text, int accountId) {
+        auto* event = new SettlementEvent{};
+        std::memcpy(event->text, text.data(), std::min(text.size(), sizeof event->text));
+        event->accountId = accountId;
+        records.emplace_back(event);
+        SendMessageW(kernel->window, kBridgeEventMessage,
+                     MAKEWPARAM(BRIDGE_EV_SETTLEMENT, static_cast<WORD>(channel)),
+                     reinterpret_cast<LPARAM>(event));
+        return event;
+    }
+    // A statement file as the bridge hands it over.
+    std::string BridgeFile(const std::string& content) {
+        const std::string name = "qs" + std::to_string(files++) + ".tmp";
+        WriteTextFile(dir.File(name), content);
+        return name;
+    }
+    std::string CachePath(const char* date) const {
+        return dir.Path() + "8001\\settle\\25_" + date + ".stl";
+    }
+    bool Freed(const void* record) const {
+        for (void* freed : FakeBridge().freed) {
+            if (freed == record) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ScratchDir dir;
+    char previousDirectory[MAX_PATH] = {};
+    ManualTime time;
+    ReadingSink sink;
+    TradeBridgeApi api;
+    std::unique_ptr<TradingKernel> kernel;
+    AccountNode* account = nullptr;
+    FakeDialog dialog;
+    std::vector<std::unique_ptr<SettlementEvent>> records;
+    int files = 0;
+};
+
+}  // namespace
+
+TEST_F(KernelStatements, NoSelectedAccount) {
+    kernel->SelectAccount(false, 5);
+    EXPECT_EQ(-1, kernel->QuerySettlement("20240131", kStatementDaily));
+    EXPECT_TRUE(g_settlementCalls.empty());
+}
+
+TEST_F(KernelStatements, ASecondDailyRequestComesFromTheCache) {
+    kernel->SetStatementReceiver(&dialog);
+    const std::string statement = DailyStatement(L"20240131");
+
+    // First request: the bridge is asked with the account's whole code.
+    EXPECT_EQ(0, kernel->QuerySettlement("20240131", kStatementDaily));
+    ASSERT_EQ(1u, g_settlementCalls.size());
+    EXPECT_EQ(25, g_settlementCalls[0].accountId);
+    EXPECT_EQ("S0025-CODE-16BYT", g_settlementCalls[0].code);
+    EXPECT_EQ("20240131", g_settlementCalls[0].text);
+    EXPECT_EQ(1, g_settlementCalls[0].kind);
+    EXPECT_EQ(0, g_settlementCalls[0].reserved);
+    const std::string bridgeFile = BridgeFile(statement);
+    const SettlementEvent* event = Answer(0, bridgeFile, 25);
+    ASSERT_EQ(1u, dialog.shown.size());
+    EXPECT_EQ(statement, dialog.shown[0]);
+    EXPECT_FALSE(FileExists(bridgeFile));
+    EXPECT_TRUE(Freed(event));
+    std::string cached;
+    ASSERT_EQ(CacheRefusal::None, ReadStatementCache(CachePath("20240131"), &cached));
+    EXPECT_EQ(statement, cached);
+    EXPECT_EQ("ST1Z", ReadAll(CachePath("20240131")).substr(0, 4));
+
+    // Second request: answered at once through the temporary file, no bridge.
+    EXPECT_EQ(0, kernel->QuerySettlement("20240131", kStatementDaily));
+    EXPECT_EQ(1u, g_settlementCalls.size());
+    ASSERT_EQ(2u, dialog.shown.size());
+    EXPECT_EQ(statement, dialog.shown[1]);
+    EXPECT_EQ(dir.Path() + "8001settle.tmp", dialog.shownPaths[1]);
+    EXPECT_EQ(kernel->StatementTempPath(), dialog.shownPaths[1]);
+    EXPECT_FALSE(FileExists(dialog.shownPaths[1]));
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(KernelStatements, AHolidayIsCachedUnderTheDateInTheText) {
+    kernel->SetStatementReceiver(&dialog);
+    EXPECT_EQ(0, kernel->QuerySettlement("20240203", kStatementDaily));
+    Answer(0, BridgeFile(DailyStatement(L"20240202")), 25);
+    EXPECT_TRUE(FileExists(CachePath("20240202")));
+    EXPECT_FALSE(FileExists(CachePath("20240203")));
+    EXPECT_EQ(0, kernel->QuerySettlement("20240203", kStatementDaily));
+    EXPECT_EQ(2u, g_settlementCalls.size());
+}
+
+TEST_F(KernelStatements, MonthlyRequestsAndBadDatesNeverUseTheCache) {
+    WriteTextFile(CachePath("202401"), EncodeStatement(DailyStatement(L"202401")));
+    WriteTextFile(dir.Path() + "8001\\x.stl", EncodeStatement("outside"));
+    g_settlementResult = 12;
+    EXPECT_EQ(12, kernel->QuerySettlement("202401", kStatementMonthly));
+    EXPECT_EQ(12, kernel->QuerySettlement("..\\x", kStatementDaily));
+    EXPECT_EQ(12, kernel->QuerySettlement("", kStatementDaily));
+    ASSERT_EQ(3u, g_settlementCalls.size());
+    EXPECT_EQ(0, g_settlementCalls[0].kind);
+    EXPECT_EQ("202401", g_settlementCalls[0].text);
+}
+
+TEST_F(KernelStatements, ADamagedCacheFileSendsTheRequestToTheBridge) {
+    const std::string good = EncodeStatement(DailyStatement(L"20240131"));
+    for (const std::string& damaged :
+         {good.substr(0, good.size() - 1), std::string(), std::string("ST1")}) {
+        WriteTextFile(CachePath("20240131"), damaged);
+        g_settlementCalls.clear();
+        EXPECT_EQ(0, kernel->QuerySettlement("20240131", kStatementDaily));
+        EXPECT_EQ(1u, g_settlementCalls.size()) << damaged.size();
+    }
+    EXPECT_FALSE(FileExists(kernel->StatementTempPath()));
+}
+
+TEST_F(KernelStatements, DuringTheLoadTheStatementGoesToTheLoginDialog) {
+    kernel->loaded = 0;
+    const std::string statement = DailyStatement(L"20240130");
+    const std::string file = BridgeFile(statement);
+    Answer(0, file, 25);
+    ASSERT_EQ(1u, sink.notifies.size());
+    EXPECT_FALSE(sink.notifies[0].posted);
+    EXPECT_EQ(kNotifyStatement, sink.notifies[0].code);
+    ASSERT_EQ(1u, sink.texts.size());
+    EXPECT_EQ(statement, sink.texts[0]);  // the file still existed during the call
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(FileExists(CachePath("20240130")));
+
+    // Failures are progress texts: the bridge's, or the memory text.
+    sink.Clear();
+    sink.texts.clear();
+    Answer(1, Gbk(L"结算单尚未生成"), 25);
+    SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_SETTLEMENT, 1), 0);
+    ASSERT_EQ(2u, sink.notifies.size());
+    EXPECT_EQ((Notify{false, kNotifyProgress, 0, sink.notifies[0].data}), sink.notifies[0]);
+    EXPECT_EQ(kNotifyProgress, sink.notifies[1].code);
+    EXPECT_EQ(Gbk(L"结算单尚未生成"), sink.texts[0]);
+    EXPECT_EQ(Gbk(L"查询结算单失败，系统内存不足。"), sink.texts[1]);
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(KernelStatements, ACachedStatementDuringTheLoadIsNotStoredAgain) {
+    kernel->loaded = 0;
+    const std::string statement = DailyStatement(L"20240131");
+    WriteTextFile(CachePath("20240131"), EncodeStatement(statement));
+    EXPECT_EQ(0, kernel->QuerySettlement("20240131", kStatementDaily));
+    EXPECT_TRUE(g_settlementCalls.empty());
+    ASSERT_EQ(1u, sink.texts.size());
+    EXPECT_EQ(statement, sink.texts[0]);
+    EXPECT_FALSE(FileExists(kernel->StatementTempPath()));
+}
+
+TEST_F(KernelStatements, FailuresAfterTheLoad) {
+    // With the dialog open its text area shows the message.
+    kernel->SetStatementReceiver(&dialog);
+    Answer(1, Gbk(L"结算单尚未生成"), 25);
+    SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_SETTLEMENT, 1), 0);
+    ASSERT_EQ(2u, dialog.failures.size());
+    EXPECT_EQ(Gbk(L"结算单尚未生成"), dialog.failures[0]);
+    EXPECT_EQ(Gbk(L"查询结算单失败，系统内存不足。"), dialog.failures[1]);
+    EXPECT_TRUE(sink.boxes.empty());
+
+    // Without it, a topmost error box; a 32-byte message without terminator stays whole.
+    kernel->SetStatementReceiver(nullptr);
+    Answer(1, std::string(32, 'x'), 25);
+    SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_SETTLEMENT, 0), 0);
+    ASSERT_EQ(2u, sink.boxes.size());
+    EXPECT_EQ(std::wstring(32, L'x'), sink.boxes[0].text);
+    EXPECT_EQ(BoxKind::ErrorTopmost, sink.boxes[0].kind);
+    EXPECT_EQ(L"查询结算单失败，系统内存不足。", sink.boxes[1].text);
+    EXPECT_TRUE(sink.notifies.empty());
+}
+
+TEST_F(KernelStatements, WhatIsShownButNotCached) {
+    kernel->SetStatementReceiver(&dialog);
+    // No recognisable date.
+    const std::string undated = Gbk(L"结算单\r\n没有日期\r\n");
+    Answer(0, BridgeFile(undated), 25);
+    // The cache directory is taken by a file: nothing can be written.
+    WriteTextFile(dir.Path() + "8001\\settle", "not a directory");
+    Answer(0, BridgeFile(DailyStatement(L"20240131")), 25);
+    ASSERT_EQ(2u, dialog.shown.size());
+    EXPECT_EQ(undated, dialog.shown[0]);
+    EXPECT_EQ(0, kernel->StoreStatement(25, BridgeFile(DailyStatement(L"20240131")).c_str()));
+    // A statement arriving with no dialog open is only cached.
+    kernel->SetStatementReceiver(nullptr);
+    DeleteFileA((dir.Path() + "8001\\settle").c_str());
+    const std::string late = BridgeFile(DailyStatement(L"20240129"));
+    Answer(0, late, 25);
+    EXPECT_FALSE(FileExists(late));
+    EXPECT_TRUE(FileExists(CachePath("20240129")));
+    EXPECT_EQ(2u, dialog.shown.size());
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(KernelStatements, StoreStatementFollowsTheTradeSystemType) {
+    const std::string typeOne = Gbk(L"日  期:20240126\r\n");
+    EXPECT_EQ(0, kernel->StoreStatement(25, BridgeFile(typeOne).c_str()));
+    FakeBridge().tradeSystemType = 1;
+    EXPECT_EQ(20240126, kernel->StoreStatement(25, BridgeFile(typeOne).c_str()));
+    std::string cached;
+    ASSERT_EQ(CacheRefusal::None, ReadStatementCache(CachePath("20240126"), &cached));
+    EXPECT_EQ(typeOne, cached);
+    EXPECT_EQ("ST1N", ReadAll(CachePath("20240126")).substr(0, 4));  // too short to shrink
+    EXPECT_EQ(0, kernel->StoreStatement(25, dir.File("missing.tmp").c_str()));
+    EXPECT_EQ(0, kernel->StoreStatement(25, nullptr));
+}
