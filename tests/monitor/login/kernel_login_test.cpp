@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -132,4 +133,80 @@ TEST_F(KernelLogin, StartLoginAndInvestorEvent) {
 
     kernel->Reset();  // ends the session
     EXPECT_EQ(0, kernel->tradeConnState);
+}
+
+namespace {
+
+// The settlement dialog as the kernel sees it: what it was shown.
+class ShownStatements : public StatementReceiver {
+  public:
+    void ShowStatementFile(const char* path) override {
+        std::string text;
+        FILE* file = std::fopen(path, "rb");
+        if (file != nullptr) {
+            char buffer[4096];
+            std::size_t got;
+            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+                text.append(buffer, got);
+            }
+            std::fclose(file);
+        }
+        shown.push_back(text);
+    }
+    void ShowStatementFailure(const char* message) override { failures.push_back(message); }
+
+    std::vector<std::string> shown;
+    std::vector<std::string> failures;
+};
+
+}  // namespace
+
+TEST_F(KernelLogin, ADailyStatementFetchedTwiceComesFromTheCacheTheSecondTime) {
+    ASSERT_TRUE(kernel->Create());
+    ASSERT_TRUE(kernel->Start());
+    const TradeBridgeApi& bridge = kernel->Bridge();
+    ASSERT_EQ(0, bridge.TradeInitialize(kernel->window, kBridgeEventMessage, 0, 0, "", "8001",
+                                        "123456", "", "", "",
+                                        (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+    ASSERT_TRUE(Pump([&] { return investorSeen; }, 60000));
+
+    // One sub-account of the administrator's desk stands in for the loaded model.
+    AccountNode* node = new AccountNode;
+    node->id = 1000001;
+    std::strcpy(node->code, "1000001");
+    node->index = kernel->subAccounts.Append(node);
+    kernel->SelectAccount(false, 0);
+    kernel->loaded = 1;
+    ShownStatements dialog;
+    kernel->SetStatementReceiver(&dialog);
+    char tradeDate[BRIDGE_TRADE_DATE_SIZE] = {};
+    ASSERT_GT(bridge.GetTradeDate(tradeDate), 20000000);
+    auto statementEvents = [&] {
+        int count = 0;
+        for (const SeenEvent& e : events) {
+            count += e.kind == BRIDGE_EV_SETTLEMENT ? 1 : 0;
+        }
+        return count;
+    };
+
+    ASSERT_EQ(0, kernel->QuerySettlement(tradeDate, kStatementDaily));
+    ASSERT_TRUE(Pump([&] { return !dialog.shown.empty() || !dialog.failures.empty(); }, 30000));
+    ASSERT_EQ(1u, dialog.shown.size()) << (dialog.failures.empty() ? "" : dialog.failures[0]);
+    EXPECT_NE(std::string::npos, dialog.shown[0].find(tradeDate));
+    EXPECT_EQ(1, statementEvents());
+    const std::string cached =
+        kernel->UserDirectory() + "settle\\1000001_" + std::string(tradeDate) + ".stl";
+    EXPECT_TRUE(FileExists(cached));
+
+    // The second request is answered at once from the cache; the bridge is not asked.
+    ASSERT_EQ(0, kernel->QuerySettlement(tradeDate, kStatementDaily));
+    ASSERT_EQ(2u, dialog.shown.size());
+    EXPECT_EQ(dialog.shown[0], dialog.shown[1]);
+    EXPECT_FALSE(FileExists(kernel->StatementTempPath()));
+    Pump([] { return false; }, 1000);
+    EXPECT_EQ(1, statementEvents());
+    EXPECT_TRUE(sink.boxes.empty());
+
+    kernel->SetStatementReceiver(nullptr);
+    kernel->Reset();
 }
