@@ -88,3 +88,17 @@ UserRootPlatform SystemUserRootPlatform(const std::string& userPathFile) {
     };
     return platform;
 }
+
+std::string ReadUserPath(const std::string& userPathFile) {
+    char value[260] = {};
+    GetPrivateProfileStringA("Path", "UserPath", "", value, sizeof value, userPathFile.c_str());
+    std::string text = value;
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.pop_back();
+    }
+    size_t begin = 0;
+    while (begin < text.size() && static_cast<unsigned char>(text[begin]) <= ' ') {
+        ++begin;
+    }
+    return text.substr(begin);
+}

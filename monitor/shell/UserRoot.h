@@ -21,6 +21,9 @@ struct UserRootPlatform {
 // configured: [Path] UserPath as read. The result always ends with a backslash.
 std::string ResolveUserRoot(const std::string& configured, const UserRootPlatform& platform);
 
+// [Path] UserPath of the file, trimmed (at most 259 characters).
+std::string ReadUserPath(const std::string& userPathFile);
+
 // The platform's own calls (Win32); userPathFile is ".\\UserPath.ini".
 UserRootPlatform SystemUserRootPlatform(const std::string& userPathFile);
 

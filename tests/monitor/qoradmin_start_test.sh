@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# QorAdmin.exe's start: with its libraries beside it the kernel starts and the
-# program ends with 0 (nothing else is built yet); without tallylog.dll it shows
+# QorAdmin.exe's start: with its libraries beside it the kernel starts, the
+# login dialog opens and "退出" ends the program with 0; without tallylog.dll it shows
 # the binding failure and then "Kestrel初始化失败(2)。", both as error boxes, and
 # ends with 1.
 #   qoradmin_start_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
@@ -21,6 +21,9 @@ cp "$bin/fake_bridge_complete.dll" "$out/complete/tradebridge.dll" || fail "copy
 cp "$bin/QorAdmin.exe" "$out/bare/" || fail "copy"
 
 pid=$("$gui" start "$dir" "$out/complete/QorAdmin.exe") || fail "start"
+login=$("$gui" wait "$dir" '^Kestrel登录$' 60 "$pid") || fail "no login dialog"
+"$gui" shot "$dir" "$out/login.png" "$login" || fail "screenshot"
+"$gui" click "$dir" "$login" 580 429 || fail "press 退出"
 code=$("$gui" finish "$dir" "$pid" 60)
 [ "$code" = 0 ] || fail "started program ended with $code"
 
@@ -38,4 +41,4 @@ for box in binding start-up; do
 done
 code=$("$gui" finish "$dir" "$pid" 60)
 [ "$code" = 1 ] || fail "program without tallylog.dll ended with $code"
-echo "QorAdmin start: 0 with its libraries; two error boxes and 1 without tallylog.dll"
+echo "QorAdmin start: login dialog and 0 with its libraries; two error boxes and 1 without tallylog.dll"

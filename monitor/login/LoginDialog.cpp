@@ -1,0 +1,511 @@
+#include "login/LoginDialog.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "TradingKernel.h"
+#include "login/LoginRules.h"
+#include "login/ServerGroups.h"
+#include "res/resource.h"
+#include "shell/DialogLook.h"
+#include "shell/GbkText.h"
+#include "windows/InfoTextDialog.h"
+
+namespace {
+
+constexpr int kDragBand = 250;  // pressing the mouse in this top band drags the dialog
+constexpr int kCodeWidth = 88;
+constexpr int kCodeHeight = 32;
+constexpr int kDialogWidth = 640;
+constexpr int kDialogHeight = 460;
+constexpr wchar_t kInitialHint[] = L"请选择网络类型相同、地理位置接近的站点。";
+
+void Place(HWND control, const RECT& rect, bool keepHeight = false) {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (keepHeight) {
+        RECT current;
+        GetWindowRect(control, &current);
+        SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left,
+                     current.bottom - current.top, flags);
+        return;
+    }
+    SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, flags);
+}
+
+std::string FieldText(HWND field, size_t maxChars) {
+    std::wstring text = WindowText(field);
+    if (text.size() > maxChars) {
+        text.resize(maxChars);
+    }
+    return GbkFromWide(text);
+}
+
+}  // namespace
+
+// Watches the keys (and, on the password field, the keypad area) of one field.
+class LoginDialog::FieldKeys : public Wnd {
+  public:
+    explicit FieldKeys(LoginDialog& owner) : owner_(owner) {}
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) &&
+            owner_.OnFieldKey(hwnd, static_cast<UINT>(wParam))) {
+            *result = 0;
+            return true;
+        }
+        if (message == WM_KILLFOCUS) {
+            // Decided after the focus has arrived where it goes.
+            PostMessageW(owner_.hwnd, WM_APP, 0, 0);
+        }
+        return Wnd::OnMessage(message, wParam, lParam, result);
+    }
+
+  private:
+    LoginDialog& owner_;
+};
+
+LoginDialog::LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
+                         std::string skinFile)
+    : kernel_(kernel),
+      sink_(sink),
+      userRoot_(std::move(userRoot)),
+      layout_(ReadLoginLayout(skinFile)) {}
+
+LoginDialog::~LoginDialog() = default;
+
+bool LoginDialog::Run() {
+    return RunModal(GetModuleHandleW(nullptr), IDD_LOGIN, nullptr) == IDOK;
+}
+
+bool LoginDialog::OnInitDialog() {
+    SetWindowTextW(hwnd, L"Kestrel登录");
+    sink_.SetTopWindow(hwnd);
+    char shortName[BRIDGE_SYSTEM_NAME_SIZE] = {};
+    if (kernel_.Bridge().GetShortNameOfTradeSystem != nullptr) {
+        kernel_.Bridge().GetShortNameOfTradeSystem(shortName);
+    }
+    section_ = shortName;
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_QORADMIN));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    ApplyLayout();
+    SendDlgItemMessageW(hwnd, IDC_LOGIN_ACCOUNT, EM_LIMITTEXT, 31, 0);
+    SendDlgItemMessageW(hwnd, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, 47, 0);
+    SendDlgItemMessageW(hwnd, IDC_LOGIN_CODE, EM_LIMITTEXT, 15, 0);
+    HWND security = Item(IDC_LOGIN_SECURITY);
+    SendMessageW(security, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"验证码"));
+    SendMessageW(security, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"动态密码"));
+    for (int id : {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CODE, IDC_LOGIN_SECURITY}) {
+        fieldKeys_.push_back(std::make_unique<FieldKeys>(*this));
+        fieldKeys_.back()->Subclass(Item(id));
+    }
+    FillServers();
+    LoadSavedValues();
+    NewCode();
+    SetHint(kInitialHint);
+    // The skin's size, centred on the screen.
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - kDialogWidth) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - kDialogHeight) / 2;
+    SetWindowPos(hwnd, nullptr, x, y, kDialogWidth, kDialogHeight, SWP_NOZORDER);
+    const HWND first = GetWindowTextLengthW(Item(IDC_LOGIN_ACCOUNT)) > 0 ? Item(IDC_LOGIN_PASSWORD)
+                                                                         : Item(IDC_LOGIN_ACCOUNT);
+    SetFocus(first);
+    return false;
+}
+
+void LoginDialog::ApplyLayout() {
+    RECT password = layout_.edit2;
+    // Without the skin's picture the keypad area would lie under the field.
+    if (password.right > layout_.softkb.left && password.top < layout_.softkb.bottom &&
+        password.bottom > layout_.softkb.top) {
+        password.right = layout_.softkb.left - 4;
+    }
+    Place(Item(IDC_LOGIN_ACCOUNT), layout_.edit1);
+    Place(Item(IDC_LOGIN_PASSWORD), password);
+    Place(Item(IDC_LOGIN_CODE), layout_.edit3);
+    Place(Item(IDC_LOGIN_SECURITY), layout_.combo1, true);
+    Place(Item(IDC_LOGIN_SERVERS), layout_.list1);
+    Place(Item(IDC_LOGIN_NETWORK), layout_.sysLink1);
+    Place(Item(IDC_LOGIN_SAVEACCOUNT), layout_.check1);
+    Place(Item(IDC_LOGIN_HINT), layout_.static1);
+    Place(Item(IDOK), layout_.button1);
+    Place(Item(IDCANCEL), layout_.button2);
+}
+
+void LoginDialog::FillServers() {
+    HWND list = Item(IDC_LOGIN_SERVERS);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    const int count = bridge.GetServerCount != nullptr ? bridge.GetServerCount() : 0;
+    for (int index = 0; index < count; ++index) {
+        char name[BRIDGE_SERVER_NAME_SIZE] = {};
+        bridge.GetServerName(index, name, sizeof name);
+        if (name[0] == '\0') {
+            break;
+        }
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(name).c_str()));
+    }
+    int saved = std::atoi(ReadProfileText(SettingsFile(), section_, "server", "0").c_str());
+    if (saved < 0 || saved >= static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0))) {
+        saved = 0;
+    }
+    SendMessageW(list, LB_SETCURSEL, saved, 0);
+}
+
+void LoginDialog::LoadSavedValues() {
+    const std::string file = SettingsFile();
+    const bool saveAccount = ReadProfileText(file, section_, "SaveAccount", "1") != "0";
+    CheckDlgButton(hwnd, IDC_LOGIN_SAVEACCOUNT, saveAccount ? BST_CHECKED : BST_UNCHECKED);
+    int security = std::atoi(ReadProfileText(file, "Param", "SecType", "0").c_str());
+    if (security != kSecurityCode && security != kSecurityDynamicPassword) {
+        security = kSecurityCode;
+    }
+    SendDlgItemMessageW(hwnd, IDC_LOGIN_SECURITY, CB_SETCURSEL, security, 0);
+    if (saveAccount) {
+        SetDlgItemTextW(hwnd, IDC_LOGIN_ACCOUNT,
+                        WideFromGbk(ReadProfileText(file, section_, "Account")).c_str());
+    }
+}
+
+int LoginDialog::SecurityType() const {
+    return SendDlgItemMessageW(hwnd, IDC_LOGIN_SECURITY, CB_GETCURSEL, 0, 0) ==
+                   kSecurityDynamicPassword
+               ? kSecurityDynamicPassword
+               : kSecurityCode;
+}
+
+void LoginDialog::NewCode() {
+    code_ = MakeVerificationCode(random_);
+    std::uniform_int_distribution<int> angle(0, 299);  // tenths of a degree
+    std::uniform_int_distribution<unsigned> colour(0, 0xFFFFFF);
+    for (int i = 0; i < 4; ++i) {
+        codeAngles_[i] = angle(random_);
+        codeColors_[i] = colour(random_) % 0x808080;
+    }
+    RECT picture = {layout_.verify.left, layout_.verify.top, layout_.verify.left + kCodeWidth,
+                    layout_.verify.top + kCodeHeight};
+    InvalidateRect(hwnd, &picture, FALSE);
+}
+
+void LoginDialog::DrawCode(HDC dc) {
+    const int x0 = layout_.verify.left;
+    const int y0 = layout_.verify.top;
+    RECT picture = {x0, y0, x0 + kCodeWidth, y0 + kCodeHeight};
+    FillRect(dc, &picture, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+    FrameRect(dc, &picture, frame);
+    DeleteObject(frame);
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < 4; ++i) {
+        HFONT font = CreateFontW(22, 0, codeAngles_[i], codeAngles_[i], FW_BOLD, FALSE, FALSE,
+                                 FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+        HGDIOBJ previous = SelectObject(dc, font);
+        SetTextColor(dc, codeColors_[i]);
+        const wchar_t digit = static_cast<wchar_t>(code_[i]);
+        // Rotated text turns about its top left corner: start lower for room.
+        TextOutW(dc, x0 + i * 20 + 4, y0 + 8, &digit, 1);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
+}
+
+void LoginDialog::PaintDialog() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, DialogBackgroundBrush());
+    // The head band by which the dialog is dragged, with the program's name.
+    RECT band = {0, 0, client.right, 200};
+    HBRUSH head = CreateSolidBrush(RGB(31, 78, 121));
+    FillRect(dc, &band, head);
+    DeleteObject(head);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    HFONT title =
+        CreateFontW(-36, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    HGDIOBJ previous = SelectObject(dc, title);
+    DrawTextW(dc, L"Kestrel", -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    DeleteObject(title);
+    // Labels of the fields, left of them.
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    const struct {
+        const RECT& field;
+        const wchar_t* text;
+    } labels[] = {
+        {layout_.edit1, L"管理员账号"}, {layout_.edit2, L"交易密码"}, {layout_.list1, L"交易站点"}};
+    for (const auto& label : labels) {
+        RECT where = {label.field.left - 90, label.field.top, label.field.left - 6,
+                      label.field.bottom};
+        if (&label.field == &layout_.list1) {
+            where = {label.field.left, label.field.top - 20, label.field.right,
+                     label.field.top - 2};
+            DrawTextW(dc, label.text, -1, &where, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+            continue;
+        }
+        DrawTextW(dc, label.text, -1, &where, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    DrawEdge(dc, const_cast<RECT*>(&layout_.softkb), EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    RECT keypadLabel = layout_.softkb;
+    DrawTextW(dc, L"软键盘", -1, &keypadLabel, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, font);
+    if (SecurityType() == kSecurityCode) {
+        DrawCode(dc);
+    }
+    EndPaint(hwnd, &paint);
+}
+
+bool LoginDialog::OnLeftButton(POINT point) {
+    const RECT picture = {layout_.verify.left, layout_.verify.top, layout_.verify.left + kCodeWidth,
+                          layout_.verify.top + kCodeHeight};
+    if (PtInRect(&picture, point) && SecurityType() == kSecurityCode) {
+        NewCode();
+        return true;
+    }
+    if (PtInRect(&layout_.softkb, point)) {
+        HWND password = Item(IDC_LOGIN_PASSWORD);
+        if (IsWindowEnabled(password)) {
+            SetFocus(password);
+            keypad_.ShowBelow(password);
+        }
+        return true;
+    }
+    if (point.y < kDragBand) {
+        ReleaseCapture();
+        SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        return true;
+    }
+    return false;
+}
+
+bool LoginDialog::OnFieldKey(HWND field, UINT key) {
+    const int id = GetDlgCtrlID(field);
+    int next = 0;
+    if (key == VK_DOWN) {
+        next = id == IDC_LOGIN_ACCOUNT    ? IDC_LOGIN_PASSWORD
+               : id == IDC_LOGIN_PASSWORD ? IDC_LOGIN_CODE
+                                          : 0;
+    } else {
+        next = id == IDC_LOGIN_CODE       ? IDC_LOGIN_PASSWORD
+               : id == IDC_LOGIN_PASSWORD ? IDC_LOGIN_ACCOUNT
+                                          : 0;
+    }
+    if (next == 0) {
+        return false;
+    }
+    SetFocus(Item(next));
+    return true;
+}
+
+bool LoginDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            *result = TRUE;
+            return true;
+        case WM_PAINT:
+            PaintDialog();
+            *result = TRUE;
+            return true;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            *result = reinterpret_cast<INT_PTR>(DialogBackgroundBrush());
+            return true;
+        case WM_LBUTTONDOWN: {
+            const POINT point = {static_cast<short>(LOWORD(lParam)),
+                                 static_cast<short>(HIWORD(lParam))};
+            *result = TRUE;
+            return OnLeftButton(point);
+        }
+        case WM_APP:
+            keypad_.HideUnlessFocused();
+            *result = TRUE;
+            return true;
+        case WM_CLOSE:
+            Cancel();
+            *result = TRUE;
+            return true;
+        case kKernelNotifyMessage:
+            OnKernelNotify(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), lParam);
+            *result = TRUE;
+            return true;
+        default:
+            return Dialog::OnMessage(message, wParam, lParam, result);
+    }
+}
+
+bool LoginDialog::OnCommand(int id, int code, HWND /*control*/) {
+    switch (id) {
+        case IDOK: {
+            // Enter moves along the fields before it starts the login.
+            const int focus = GetDlgCtrlID(GetFocus());
+            if (focus == IDC_LOGIN_ACCOUNT) {
+                SetFocus(Item(IDC_LOGIN_PASSWORD));
+            } else if (focus == IDC_LOGIN_PASSWORD || focus == IDC_LOGIN_SECURITY) {
+                SetFocus(Item(IDC_LOGIN_CODE));
+            } else {
+                Login();
+            }
+            return true;
+        }
+        case IDCANCEL:
+            Cancel();
+            return true;
+        case IDC_LOGIN_SECURITY:
+            if (code == CBN_SELCHANGE) {
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool LoginDialog::OnNotify(NMHDR* header, LRESULT* result) {
+    if (header->idFrom == IDC_LOGIN_NETWORK &&
+        (header->code == NM_CLICK || header->code == NM_RETURN)) {
+        OpenNetworkSettings();
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void LoginDialog::OpenNetworkSettings() {
+    const int selected =
+        static_cast<int>(SendDlgItemMessageW(hwnd, IDC_LOGIN_SERVERS, LB_GETCURSEL, 0, 0));
+    if (networkSettings_ && networkSettings_(hwnd, section_, selected)) {
+        FillServers();
+    }
+}
+
+void LoginDialog::SetHint(const std::wstring& text) {
+    SetDlgItemTextW(hwnd, IDC_LOGIN_HINT, text.c_str());
+    // The hint's background is the dialog's: repaint it behind the new text.
+    RECT rect = layout_.static1;
+    InvalidateRect(hwnd, &rect, TRUE);
+}
+
+void LoginDialog::EnableControls(bool enable) {
+    for (int id : {IDC_LOGIN_SERVERS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CODE,
+                   IDC_LOGIN_SECURITY, IDC_LOGIN_SAVEACCOUNT, IDC_LOGIN_NETWORK, IDOK}) {
+        EnableWindow(Item(id), enable ? TRUE : FALSE);
+    }
+    if (!enable) {
+        keypad_.Hide();
+    }
+}
+
+void LoginDialog::Login() {
+    if (loggingIn_) {
+        return;
+    }
+    SetHint(L"");
+    LoginInput input;
+    HWND list = Item(IDC_LOGIN_SERVERS);
+    const int server = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    input.serverSelected = server >= 0;
+    input.account = FieldText(Item(IDC_LOGIN_ACCOUNT), 31);
+    input.password = FieldText(Item(IDC_LOGIN_PASSWORD), 47);
+    input.code = FieldText(Item(IDC_LOGIN_CODE), 15);
+    input.securityType = SecurityType();
+    input.expectedCode = code_;
+    const LoginRefusal refusal = CheckLoginInput(input);
+    if (refusal != LoginRefusal::None) {
+        SetHint(LoginRefusalText(refusal));
+        if (refusal == LoginRefusal::WrongCode) {
+            NewCode();
+        }
+        return;
+    }
+
+    wchar_t serverName[BRIDGE_SERVER_NAME_SIZE] = {};
+    SendMessageW(list, LB_GETTEXT, server, reinterpret_cast<LPARAM>(serverName));
+    const std::string settings = SettingsFile();
+    WritePrivateProfileStringA("Options", "NetWork", NetworkKindOfServer(GbkFromWide(serverName)),
+                               ".\\goupdate.ini");
+    WritePrivateProfileStringA("Options", "Proxy", settings.c_str(), ".\\goupdate.ini");
+    EnableControls(false);
+    const bool saveAccount = IsDlgButtonChecked(hwnd, IDC_LOGIN_SAVEACCOUNT) == BST_CHECKED;
+    WritePrivateProfileStringA(section_.c_str(), "server", std::to_string(server).c_str(),
+                               settings.c_str());
+    WritePrivateProfileStringA("Param", "SecType", std::to_string(input.securityType).c_str(),
+                               settings.c_str());
+    WritePrivateProfileStringA(section_.c_str(), "SaveAccount", saveAccount ? "1" : "0",
+                               settings.c_str());
+    WritePrivateProfileStringA(section_.c_str(), "Account",
+                               saveAccount ? input.account.c_str() : "", settings.c_str());
+
+    SetHint(L"正在连接服务器...");
+    UpdateWindow(hwnd);
+    loggingIn_ = true;
+    const std::string dynamicPassword =
+        input.securityType == kSecurityDynamicPassword ? input.code : std::string();
+    const int result = kernel_.Bridge().TradeInitialize(
+        kernel_.window, kBridgeEventMessage, server, 0, "", input.account.c_str(),
+        input.password.c_str(), dynamicPassword.c_str(), "", "", settings.c_str(), "1.4A", 0);
+    password_ = input.password;
+    if (result != 0) {
+        loggingIn_ = false;
+        SetHint(TradeInitializeFailureText(result));
+        EnableControls(true);
+    }
+}
+
+void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
+    const char* text = reinterpret_cast<const char*>(data);
+    switch (code) {
+        case 0:
+            if (text != nullptr) {
+                SetHint(WideFromGbk(text));
+            }
+            break;
+        case 1:
+            if (text != nullptr) {
+                SetHint(WideFromGbk(text));
+                PostMessageW(hwnd, kKernelNotifyMessage, 1, 0);
+            } else {
+                kernel_.Reset();
+                loggingIn_ = false;
+                EnableControls(true);
+            }
+            break;
+        case 2: {
+            HWND list = Item(IDC_LOGIN_SERVERS);
+            if (argument >= 0 && argument < SendMessageW(list, LB_GETCOUNT, 0, 0)) {
+                SendMessageW(list, LB_SETCURSEL, argument, 0);
+            }
+            break;
+        }
+        case 3:
+        case 4:
+        case 5: {
+            const int kind = code == 3 ? kInfoCustomer : code == 4 ? kInfoNotice : kInfoStatement;
+            InfoTextDialog info(kind, text != nullptr ? text : "");
+            if (info.Run(hwnd) != IDOK) {
+                Cancel();
+            }
+            break;
+        }
+        case 7:
+            loggingIn_ = false;
+            End(IDOK);
+            break;
+        default:
+            break;
+    }
+}
+
+void LoginDialog::Cancel() {
+    keypad_.Hide();
+    kernel_.Reset();
+    End(IDCANCEL);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The login dialog: choose a server, type the administrator's account and
+// password (or use the keypad), pass the verification code or give a dynamic
+// password, and start the login through the trade bridge. During the kernel's
+// load it is the top window: it shows the progress in its hint line, offers
+// the texts to confirm, and closes as accepted when the load has finished.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "login/LoginLayout.h"
+#include "shell/Keypad.h"
+#include "shell/win/Dialog.h"
+#include "shell/win/Wnd.h"
+
+class TradingKernel;
+class WindowMessageSink;
+
+class LoginDialog : public Dialog {
+  public:
+    // userRoot: the users' root (the settings file "%sqoradmin.ini");
+    // skinFile: the skin's settings for the layout ("" for the defaults).
+    LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
+                std::string skinFile);
+    ~LoginDialog() override;
+
+    // True when the login and the initial load finished.
+    bool Run();
+
+    const std::string& VerificationCode() const { return code_; }
+    // The password of the accepted login (the main window unlocks with it).
+    const std::string& Password() const { return password_; }
+
+    // Runs the network settings from the link; true when they were saved.
+    using NetworkSettingsRunner =
+        std::function<bool(HWND owner, const std::string& section, int selectedServer)>;
+    void SetNetworkSettingsRunner(NetworkSettingsRunner runner) {
+        networkSettings_ = std::move(runner);
+    }
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(NMHDR* header, LRESULT* result) override;
+
+  private:
+    class FieldKeys;
+
+    void ApplyLayout();
+    void FillServers();
+    void LoadSavedValues();
+    void NewCode();
+    void PaintDialog();
+    void DrawCode(HDC dc);
+    bool OnLeftButton(POINT point);
+    bool OnFieldKey(HWND field, UINT key);
+    void Login();
+    void EnableControls(bool enable);
+    void SetHint(const std::wstring& text);
+    void OnKernelNotify(int code, int argument, LPARAM data);
+    void Cancel();
+    void OpenNetworkSettings();
+    std::string SettingsFile() const { return userRoot_ + "qoradmin.ini"; }
+    int SecurityType() const;
+
+    TradingKernel& kernel_;
+    WindowMessageSink& sink_;
+    std::string userRoot_;
+    std::string section_;  // the trade system's short name
+    LoginLayout layout_;
+    std::string code_;
+    int codeAngles_[4] = {};
+    COLORREF codeColors_[4] = {};
+    std::mt19937 random_{std::random_device{}()};
+    Keypad keypad_;
+    std::vector<std::unique_ptr<FieldKeys>> fieldKeys_;
+    bool loggingIn_ = false;
+    std::string password_;
+    NetworkSettingsRunner networkSettings_;
+};

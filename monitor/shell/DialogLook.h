@@ -1,0 +1,40 @@
+#pragma once
+// What the start-up dialogs borrow from the look: the background brush, the
+// border colour of text views, the fixed text font, and the rule that Escape
+// never closes a dialog. System colours stand in until the skin provides its own.
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+// The skin's BackGround brush.
+inline HBRUSH DialogBackgroundBrush() {
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+// The skin's ListBorder colour.
+inline COLORREF ListBorderColor() {
+    return GetSysColor(COLOR_BTNSHADOW);
+}
+// The skin's fixed font: 宋体, height -16, weight 400 (owned by the caller).
+inline HFONT CreateFixedTextFont() {
+    return CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, L"宋体");
+}
+
+// True for the IDCANCEL that the dialog manager sends for the Escape key
+// (the key is down while it runs); the close box and the cancel button give
+// the same command with the key up.
+inline bool IsEscapeCancel(int commandId) {
+    return commandId == IDCANCEL && (GetKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+// Asks the shell to open an address: as the browser's argument first, then as
+// a document of its own; false when both fail.
+inline bool OpenInBrowser(const wchar_t* address) {
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", L"iexplore.exe", address, nullptr,
+                                                SW_SHOWNORMAL)) > 32) {
+        return true;
+    }
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}

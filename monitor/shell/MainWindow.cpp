@@ -1,0 +1,364 @@
+#include "shell/MainWindow.h"
+
+#include <commctrl.h>
+// after windows.h
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "TradingKernel.h"
+#include "res/resource.h"
+#include "shell/DialogLook.h"
+#include "shell/GbkText.h"
+#include "shell/UnlockDialog.h"
+#include "shell/WindowPlacement.h"
+
+namespace {
+
+constexpr int kBottomBarHeight = 22;
+constexpr int kTabSetWidth = 160;
+constexpr char kUserIni[] = ".\\user.ini";
+
+// The page frame: an empty page until pages can be opened in it.
+class EmptyPage : public Dialog {
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
+        if (message == WM_ERASEBKGND) {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_APPWORKSPACE));
+            *result = TRUE;
+            return true;
+        }
+        return Dialog::OnMessage(message, wParam, lParam, result);
+    }
+    bool OnCommand(int, int, HWND) override { return false; }  // Enter and Escape stay here
+};
+
+// The about box: program name, version link and the maker's site.
+class AboutDialog : public Dialog {
+  protected:
+    bool OnInitDialog() override {
+        wchar_t version[64];
+        wsprintfW(version, L"<a>%u.%u.%u</a>", 1u, 4u, 20u);
+        SetDlgItemTextW(hwnd, IDC_ABOUT_VERSION, version);
+        return true;
+    }
+    bool OnNotify(NMHDR* header, LRESULT* result) override {
+        if (header->code != NM_CLICK && header->code != NM_RETURN) {
+            return false;
+        }
+        wchar_t address[256];
+        if (header->idFrom == IDC_ABOUT_VERSION) {
+            wsprintfW(address, L"https://help.kestrel.example.com/qorhelp/update.htm#v%u",
+                      10040020u);
+        } else if (header->idFrom == IDC_ABOUT_SITE) {
+            lstrcpyW(address, L"https://kestrel.example.com/");
+        } else {
+            return false;
+        }
+        if (!OpenInBrowser(address)) {
+            MessageBoxW(hwnd, L"无法启动浏览器。  ", L"错误", MB_OK | MB_ICONERROR);
+        }
+        *result = 0;
+        return true;
+    }
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
+        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC) {
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            *result = reinterpret_cast<INT_PTR>(DialogBackgroundBrush());
+            return true;
+        }
+        return Dialog::OnMessage(message, wParam, lParam, result);
+    }
+};
+
+std::string ReadProfile(const char* file, const char* section, const char* key,
+                        const char* fallback) {
+    char value[512] = {};
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, file);
+    return value;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
+                       std::string loginPassword, MainWindowActions actions)
+    : kernel_(kernel),
+      sink_(sink),
+      userRoot_(std::move(userRoot)),
+      loginPassword_(std::move(loginPassword)),
+      actions_(std::move(actions)) {}
+
+MainWindow::~MainWindow() {
+    SecureZeroMemory(&loginPassword_[0], loginPassword_.size());
+}
+
+void MainWindow::Run() {
+    RunModal(GetModuleHandleW(nullptr), IDD_MAINWINDOW, nullptr);
+}
+
+std::string MainWindow::AdministratorId() const {
+    char identifier[BRIDGE_INVESTOR_ID_SIZE] = {};
+    if (kernel_.Bridge().GetInvestor != nullptr) {
+        kernel_.Bridge().GetInvestor(nullptr, identifier, nullptr);
+    }
+    return identifier;
+}
+
+bool MainWindow::OnInitDialog() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    icon_ = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QORADMIN));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    sink_.SetTopWindow(hwnd);
+    SetMenu(hwnd, LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINMENU)));
+    SetWindowTextW(hwnd, (WideFromGbk(AdministratorId()) + L" - Kestrel").c_str());
+    PlaceFromSettings();
+
+    const std::string programDefault = ReadProfile(".\\param.ini", "Page", "AutoSave", "1");
+    const std::string userFile = userRoot_ + "qoradmin.ini";
+    autoSavePages_ =
+        ReadProfile(userFile.c_str(), "Page", "AutoSave", programDefault.c_str()) != "0";
+    // Stored once through the toggle, so that the check mark and the file agree.
+    autoSavePages_ = !autoSavePages_;
+    ToggleAutoSave();
+
+    auto page = std::make_unique<EmptyPage>();
+    if (page->CreateModeless(instance, IDD_PAGEFRAME, hwnd)) {
+        pageFrame_ = std::move(page);
+    }
+    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
+                                 nullptr, instance, nullptr);
+    tabSet_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | TCS_BOTTOM, 0, 0, 0,
+                              0, hwnd, reinterpret_cast<HMENU>(IDC_PAGE_TABS), instance, nullptr);
+    SendMessageW(tabSet_, WM_SETFONT, SendMessageW(hwnd, WM_GETFONT, 0, 0), FALSE);
+    TCITEMW tab = {};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = const_cast<wchar_t*>(L"新页面");
+    SendMessageW(tabSet_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
+    Layout();
+    ShowStatus();
+
+    if (kernel_.Settings().onTop) {
+        onTop_ = false;
+        ToggleOnTop();
+    }
+    if (pageFrame_ != nullptr) {
+        SetFocus(pageFrame_->Handle());
+    }
+    PostMessageW(hwnd, kKernelNotifyMessage, kNotifySubscribe, 0);
+    return false;
+}
+
+void MainWindow::PlaceFromSettings() {
+    const WindowPlacementChoice choice = ChoosePlacement(
+        ReadProfile(kUserIni, "Param", "WndPos", ""),
+        [](const RECT& rect) { return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr; });
+    switch (choice.kind) {
+        case WindowPlacementChoice::Template:
+            break;
+        case WindowPlacementChoice::Maximized:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            break;
+        case WindowPlacementChoice::Rectangle:
+            ShowWindow(hwnd, SW_RESTORE);
+            MoveWindow(hwnd, choice.rect.left, choice.rect.top,
+                       choice.rect.right - choice.rect.left, choice.rect.bottom - choice.rect.top,
+                       TRUE);
+            break;
+    }
+}
+
+void MainWindow::Layout() {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const int bar = kBottomBarHeight;
+    if (pageFrame_ != nullptr) {
+        MoveWindow(pageFrame_->Handle(), 0, 0, width, height - bar, TRUE);
+    }
+    const int tabWidth = width < kTabSetWidth ? width : kTabSetWidth;
+    if (tabSet_ != nullptr) {
+        MoveWindow(tabSet_, 0, height - bar, tabWidth, bar, TRUE);
+    }
+    if (statusBar_ != nullptr) {
+        MoveWindow(statusBar_, tabWidth, height - bar, width - tabWidth, bar, TRUE);
+    }
+}
+
+void MainWindow::ShowStatus() {
+    if (statusBar_ == nullptr) {
+        return;
+    }
+    const wchar_t* trade = kernel_.tradeConnState > 0 ? L"交易:已连接" : L"交易:未连接";
+    const wchar_t* quote = kernel_.quoteConnState > 0 ? L"  行情:已连接" : L"  行情:未连接";
+    SetWindowTextW(statusBar_, (std::wstring(trade) + quote).c_str());
+}
+
+void MainWindow::ToggleOnTop() {
+    onTop_ = !onTop_;
+    SetWindowPos(hwnd, onTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CheckMenuItem(GetMenu(hwnd), ID_SYSTEM_ONTOP,
+                  MF_BYCOMMAND | (onTop_ ? MF_CHECKED : MF_UNCHECKED));
+    WritePrivateProfileStringA("param", "OnTop", onTop_ ? "1" : "0",
+                               kernel_.UserSettingsFile().c_str());
+}
+
+void MainWindow::ToggleAutoSave() {
+    autoSavePages_ = !autoSavePages_;
+    CheckMenuItem(GetMenu(hwnd), ID_PAGE_AUTOSAVE,
+                  MF_BYCOMMAND | (autoSavePages_ ? MF_CHECKED : MF_UNCHECKED));
+    WritePrivateProfileStringA("Page", "AutoSave", autoSavePages_ ? "1" : "0",
+                               (userRoot_ + "qoradmin.ini").c_str());
+}
+
+void MainWindow::Lock() {
+    ShowWindow(hwnd, SW_HIDE);
+    UnlockDialog unlock(AdministratorId(), loginPassword_);
+    unlock.Run(hwnd);
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+}
+
+void MainWindow::OpenFolder(const std::string& path, const wchar_t* failure) {
+    const INT_PTR result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(hwnd, L"open", WideFromGbk(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) {
+        MessageBoxW(hwnd, failure, L"错误", MB_OK | MB_ICONERROR);
+    }
+}
+
+void MainWindow::ShowAbout() {
+    AboutDialog about;
+    about.RunModal(GetModuleHandleW(nullptr), IDD_ABOUT, hwnd);
+}
+
+bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
+    switch (id) {
+        case IDOK:
+            return true;  // Enter does nothing
+        case IDCANCEL:
+            if (!IsEscapeCancel(id)) {
+                Shutdown();
+            }
+            return true;
+        case ID_SYSTEM_EXIT:
+            Shutdown();
+            return true;
+        case ID_SYSTEM_ONTOP:
+            ToggleOnTop();
+            return true;
+        case ID_SYSTEM_LOCK:
+            Lock();
+            return true;
+        case ID_PAGE_AUTOSAVE:
+            ToggleAutoSave();
+            return true;
+        case ID_QUERY_SETTLEMENT:
+            if (kernel_.selectedAccount == nullptr) {
+                MessageBoxW(hwnd, L"请先选择要查询的账号。  ", L"错误", MB_OK | MB_ICONERROR);
+            } else if (actions_.settlement) {
+                actions_.settlement(hwnd);
+            }
+            return true;
+        case ID_TOOLS_CORRECTION:
+            if (kernel_.selectedAccount == nullptr || kernel_.selectedAccount->id <= 0) {
+                MessageBoxW(hwnd, L"请先选择要修正持仓的子账号。  ", L"错误", MB_OK | MB_ICONERROR);
+            } else if (actions_.positionCorrection) {
+                actions_.positionCorrection(hwnd);
+            }
+            return true;
+        case ID_QUERY_RISK:
+            if (actions_.riskNotices) {
+                actions_.riskNotices(hwnd);
+            }
+            return true;
+        case ID_TOOLS_USERDIR:
+            OpenFolder(userRoot_, L"无法打开用户配置文件所在的目录。  ");
+            return true;
+        case ID_TOOLS_LOGDIR:
+            OpenFolder(kernel_.UserDirectory() + "tradelog\\", L"无法打开交易日志所在的目录。  ");
+            return true;
+        case ID_HELP_ABOUT:
+            ShowAbout();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
+    switch (message) {
+        case WM_SIZE:
+            Layout();
+            *result = TRUE;
+            return true;
+        case WM_CLOSE:
+            Shutdown();
+            *result = TRUE;
+            return true;
+        case kKernelNotifyMessage:
+            OnKernelNotify(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), lParam);
+            *result = TRUE;
+            return true;
+        default:
+            return Dialog::OnMessage(message, wParam, lParam, result);
+    }
+}
+
+void MainWindow::OnKernelNotify(int code, int argument, LPARAM /*data*/) {
+    if (autoExit_) {
+        return;
+    }
+    switch (code) {
+        case kNotifyConnection:
+        case 36:
+            ShowStatus();
+            break;
+        case 34: {
+            WritePrivateProfileStringA("param", "AutoOC", argument != 0 ? "1" : "0",
+                                       kernel_.UserSettingsFile().c_str());
+            break;
+        }
+        case 37:
+            autoExit_ = true;
+            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            break;
+        default:
+            // The page's windows take the rest once pages can be opened.
+            break;
+    }
+}
+
+void MainWindow::Shutdown() {
+    if (!autoExit_ && MessageBoxW(hwnd, L"退出Kestrel？  ", L"确认",
+                                  MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
+        return;
+    }
+    if (pageFrame_ != nullptr) {
+        pageFrame_.reset();
+    }
+    kernel_.Reset();
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    const bool maximizedOrMinimized = IsZoomed(hwnd) || IsIconic(hwnd);
+    WritePrivateProfileStringA("Param", "WndPos", FormatWndPos(maximizedOrMinimized, rect).c_str(),
+                               kUserIni);
+    if (statusBar_ != nullptr) {
+        DestroyWindow(statusBar_);
+        statusBar_ = nullptr;
+    }
+    if (autoExit_) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        wchar_t text[128];
+        wsprintfW(text,
+                  L"Kestrel已自动退出，因为认证服务断开超过10分钟。\n\n退出时间: %02u:%02u:%02u",
+                  now.wHour, now.wMinute, now.wSecond);
+        MessageBoxW(hwnd, text, L"提示", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    }
+    End(IDCANCEL);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The main window: a resizable dialog with the menu, the current page filling
+// the client area and the bottom bar (page tabs and status bar). Once the
+// login dialog has closed it receives the kernel's notifications.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/win/Dialog.h"
+
+class TradingKernel;
+class WindowMessageSink;
+
+// What the main window's menu starts in the windows' layer.
+struct MainWindowActions {
+    std::function<void(HWND owner)> settlement;          // a selected account exists
+    std::function<void(HWND owner)> positionCorrection;  // a sub-account is selected
+    std::function<void(HWND owner)> riskNotices;
+};
+
+class MainWindow : public Dialog {
+  public:
+    MainWindow(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
+               std::string loginPassword, MainWindowActions actions);
+    ~MainWindow() override;
+
+    void Run();
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+
+  private:
+    void PlaceFromSettings();
+    void Layout();
+    void ToggleOnTop();
+    void ToggleAutoSave();
+    void Lock();
+    void OpenFolder(const std::string& path, const wchar_t* failure);
+    void ShowAbout();
+    void OnKernelNotify(int code, int argument, LPARAM data);
+    void ShowStatus();
+    void Shutdown();
+    std::string AdministratorId() const;
+
+    TradingKernel& kernel_;
+    WindowMessageSink& sink_;
+    std::string userRoot_;
+    std::string loginPassword_;
+    MainWindowActions actions_;
+    bool onTop_ = false;
+    bool autoSavePages_ = true;
+    bool autoExit_ = false;
+    std::unique_ptr<Dialog> pageFrame_;
+    HWND statusBar_ = nullptr;
+    HWND tabSet_ = nullptr;
+    HICON icon_ = nullptr;
+};

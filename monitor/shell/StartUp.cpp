@@ -1,0 +1,98 @@
+#include "shell/StartUp.h"
+
+#include <winsock.h>
+// after winsock.h
+#include <commctrl.h>
+
+#include <memory>
+#include <new>
+
+#include "MessageSink.h"
+#include "TimeSource.h"
+#include "TradingKernel.h"
+#include "shell/DiskSpace.h"
+#include "shell/GbkText.h"
+#include "shell/UserRoot.h"
+
+namespace {
+
+void Fail(const wchar_t* text) {
+    MessageBoxW(nullptr, text, L"错误", MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+bool EnterProgramDirectory() {
+    wchar_t path[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 1024);
+    if (length == 0 || length >= 1024) {
+        return 1;
+    }
+    wchar_t* slash = wcsrchr(path, L'\\');
+    if (slash == nullptr) {
+        return 1;
+    }
+    *slash = L'\0';
+    return SetCurrentDirectoryW(path) != 0;
+}
+
+void WarnWhenDiskIsFull(const std::string& userRoot) {
+    uint64_t freeBytes = 0;
+    if (QueryFreeDiskSpace(userRoot, &freeBytes) && IsDiskSpaceLow(freeBytes)) {
+        MessageBoxW(nullptr, LowDiskSpaceText(WideFromGbk(userRoot)).c_str(), L"警告",
+                    MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    }
+}
+
+}  // namespace
+
+int StartUp(const StartUpParts& parts) {
+    INITCOMMONCONTROLSEX controls = {
+        sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_LINK_CLASS | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (!EnterProgramDirectory()) {
+        Fail(L"Kestrel安装路径太深，无法正常运行。  ");
+        return 1;
+    }
+    const std::string configured = ReadUserPath(".\\UserPath.ini");
+    const std::string userRoot =
+        ResolveUserRoot(configured, SystemUserRootPlatform(".\\UserPath.ini"));
+    CreateDirectoryChain(userRoot + "page\\");
+    WarnWhenDiskIsFull(userRoot);
+
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(1, 1), &wsa) != 0) {
+        Fail(L"Kestrel网络初始化（WSAStartup）失败。  ");
+        return 1;
+    }
+    static SystemTimeSource time;
+    static WindowMessageSink sink;
+    KernelEnvironment environment;
+    environment.time = &time;
+    environment.sink = &sink;
+    environment.userRoot = userRoot;
+    std::unique_ptr<TradingKernel> kernel(new (std::nothrow) TradingKernel(environment));
+    if (kernel == nullptr || kernel->subscription == nullptr ||
+        kernel->subscriptionScratch == nullptr) {
+        Fail(L"内存不足，Kestrel初始化失败。  ");
+        WSACleanup();
+        return 1;
+    }
+    if (!kernel->Create() || !kernel->Start()) {
+        wchar_t text[64];
+        wsprintfW(text, L"Kestrel初始化失败(%i)。", kernel->createState);
+        Fail(text);
+        WSACleanup();
+        return 1;
+    }
+
+    std::string password;
+    if (parts.runLogin && parts.runLogin(*kernel, sink, userRoot, &password)) {
+        MainWindow window(*kernel, sink, userRoot, password, parts.actions);
+        window.Run();
+    }
+    SecureZeroMemory(&password[0], password.size());
+    sink.SetTopWindow(nullptr);
+    kernel->Reset();
+    kernel.reset();  // destroys the kernel window
+    WSACleanup();
+    return 0;
+}
