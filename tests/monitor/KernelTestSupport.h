@@ -120,6 +120,10 @@ class ScratchDir {
     std::string path_;
 };
 
+// The GBK bytes of a text, through the platform's code page 936 table (an
+// independent check of the GBK texts the program writes).
+std::string GbkBytes(const wchar_t* text);
+
 // Writes a whole text file (bytes as given).
 void WriteTextFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);

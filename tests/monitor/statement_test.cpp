@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string Gbk(const wchar_t* text) {
-    const int length = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(936, 0, text, -1, &bytes[0], length, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(length - 1));
-    return bytes;
-}
-
 std::string ReadAll(const std::string& path) {
     std::string bytes;
     EXPECT_TRUE(ReadFileBytes(path, &bytes)) << path;
@@ -40,7 +32,7 @@ std::string DailyStatement(const wchar_t* date) {
     for (int i = 0; i < 40; ++i) {
         text += L"rb2405  买  开  3650.000  1  手续费 3.65\r\n";
     }
-    return Gbk(text.c_str());
+    return GbkBytes(text.c_str());
 }
 
 int32_t Int32At(const std::string& bytes, std::size_t at) {
@@ -93,15 +85,15 @@ TEST(StatementDate, TheThreeRules) {
         {L"日期：20240131", -1, 0},
     };
     for (const Case& c : cases) {
-        const std::string text = Gbk(c.text);
+        const std::string text = GbkBytes(c.text);
         EXPECT_EQ(c.expected, StatementDate(text, c.type)) << "type " << c.type << ": " << text;
     }
 }
 
 TEST(StatementDate, SearchesStayWithinTheText) {
-    const std::string bytes = Gbk(L"日期：2024") + "0131";
+    const std::string bytes = GbkBytes(L"日期：2024") + "0131";
     EXPECT_EQ(2024, StatementDate(std::string_view(bytes.data(), bytes.size() - 4), 0));
-    const std::string marker = Gbk(L"日期：");
+    const std::string marker = GbkBytes(L"日期：");
     EXPECT_EQ(0, StatementDate(std::string_view(marker.data(), marker.size() - 1), 0));
 }
 
@@ -422,13 +414,13 @@ TEST_F(KernelStatements, DuringTheLoadTheStatementGoesToTheLoginDialog) {
     // Failures are progress texts: the bridge's, or the memory text.
     sink.Clear();
     sink.texts.clear();
-    Answer(1, Gbk(L"结算单尚未生成"), 25);
+    Answer(1, GbkBytes(L"结算单尚未生成"), 25);
     SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_SETTLEMENT, 1), 0);
     ASSERT_EQ(2u, sink.notifies.size());
     EXPECT_EQ((Notify{false, kNotifyProgress, 0, sink.notifies[0].data}), sink.notifies[0]);
     EXPECT_EQ(kNotifyProgress, sink.notifies[1].code);
-    EXPECT_EQ(Gbk(L"结算单尚未生成"), sink.texts[0]);
-    EXPECT_EQ(Gbk(L"查询结算单失败，系统内存不足。"), sink.texts[1]);
+    EXPECT_EQ(GbkBytes(L"结算单尚未生成"), sink.texts[0]);
+    EXPECT_EQ(GbkBytes(L"查询结算单失败，系统内存不足。"), sink.texts[1]);
     EXPECT_TRUE(sink.boxes.empty());
 }
 
@@ -446,11 +438,11 @@ TEST_F(KernelStatements, ACachedStatementDuringTheLoadIsNotStoredAgain) {
 TEST_F(KernelStatements, FailuresAfterTheLoad) {
     // With the dialog open its text area shows the message.
     kernel->SetStatementReceiver(&dialog);
-    Answer(1, Gbk(L"结算单尚未生成"), 25);
+    Answer(1, GbkBytes(L"结算单尚未生成"), 25);
     SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_SETTLEMENT, 1), 0);
     ASSERT_EQ(2u, dialog.failures.size());
-    EXPECT_EQ(Gbk(L"结算单尚未生成"), dialog.failures[0]);
-    EXPECT_EQ(Gbk(L"查询结算单失败，系统内存不足。"), dialog.failures[1]);
+    EXPECT_EQ(GbkBytes(L"结算单尚未生成"), dialog.failures[0]);
+    EXPECT_EQ(GbkBytes(L"查询结算单失败，系统内存不足。"), dialog.failures[1]);
     EXPECT_TRUE(sink.boxes.empty());
 
     // Without it, a topmost error box; a 32-byte message without terminator stays whole.
@@ -467,7 +459,7 @@ TEST_F(KernelStatements, FailuresAfterTheLoad) {
 TEST_F(KernelStatements, WhatIsShownButNotCached) {
     kernel->SetStatementReceiver(&dialog);
     // No recognisable date.
-    const std::string undated = Gbk(L"结算单\r\n没有日期\r\n");
+    const std::string undated = GbkBytes(L"结算单\r\n没有日期\r\n");
     Answer(0, BridgeFile(undated), 25);
     // The cache directory is taken by a file: nothing can be written.
     WriteTextFile(dir.Path() + "8001\\settle", "not a directory");
@@ -487,7 +479,7 @@ TEST_F(KernelStatements, WhatIsShownButNotCached) {
 }
 
 TEST_F(KernelStatements, StoreStatementFollowsTheTradeSystemType) {
-    const std::string typeOne = Gbk(L"日  期:20240126\r\n");
+    const std::string typeOne = GbkBytes(L"日  期:20240126\r\n");
     EXPECT_EQ(0, kernel->StoreStatement(25, BridgeFile(typeOne).c_str()));
     FakeBridge().tradeSystemType = 1;
     EXPECT_EQ(20240126, kernel->StoreStatement(25, BridgeFile(typeOne).c_str()));

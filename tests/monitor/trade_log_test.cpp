@@ -20,16 +20,6 @@
 
 namespace {
 
-// The GBK bytes of a text, through the platform's own code page table (so the
-// texts of the program are checked against an independent conversion).
-std::string Gbk(const wchar_t* text) {
-    const int length = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(936, 0, text, -1, &bytes[0], length, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(length - 1));
-    return bytes;
-}
-
 struct LoggedRecord {
     int code;
     std::vector<std::string> texts;
@@ -127,73 +117,74 @@ TEST(TradeLogWriter, EveryRecordWithItsCodeAndText) {
     const Case cases[] = {
         {"orders memory",
          [](auto& w) { w.MemoryShortage(ShortageList::Orders); },
-         {0, {Gbk(L"2|内存不足，部分委托未能保存")}}},
+         {0, {GbkBytes(L"2|内存不足，部分委托未能保存")}}},
         {"trades memory",
          [](auto& w) { w.MemoryShortage(ShortageList::Trades); },
-         {0, {Gbk(L"2|内存不足，部分成交未能保存")}}},
+         {0, {GbkBytes(L"2|内存不足，部分成交未能保存")}}},
         {"positions memory",
          [](auto& w) { w.MemoryShortage(ShortageList::Positions); },
-         {0, {Gbk(L"2|内存不足，部分持仓未能保存")}}},
+         {0, {GbkBytes(L"2|内存不足，部分持仓未能保存")}}},
         {"details memory",
          [](auto& w) { w.MemoryShortage(ShortageList::Details); },
-         {0, {Gbk(L"2|内存不足，部分持仓明细未能保存")}}},
+         {0, {GbkBytes(L"2|内存不足，部分持仓明细未能保存")}}},
         {"risk memory",
          [](auto& w) { w.MemoryShortage(ShortageList::RiskRecords); },
-         {0, {Gbk(L"2|内存不足，部分风控记录未能保存")}}},
+         {0, {GbkBytes(L"2|内存不足，部分风控记录未能保存")}}},
         {"close today",
          [](auto& w) { w.CloseTodayReplaced("DCE"); },
-         {0, {Gbk(L"0|市场DCE无需使用平今，以平仓代替")}}},
+         {0, {GbkBytes(L"0|市场DCE无需使用平今，以平仓代替")}}},
         {"disk", [](auto& w) { w.DiskSpace('C', 20480); }, {3001, {"1|C:|20480M"}}},
         {"version", [](auto& w) { w.Version(); }, {3002, {"0|1.4.20"}}},
         {"manual order",
          [](auto& w) { w.OrderRequest("rb2405", '0', '1', '1', 3650.5, 3, RequestOrigin::Manual); },
-         {3011, {Gbk(L"rb2405|0|1|1|3650.500|3|手动")}}},
+         {3011, {GbkBytes(L"rb2405|0|1|1|3650.500|3|手动")}}},
         {"task order",
          [](auto& w) {
              w.OrderRequest("IF2402", '1', '3', '2', 3400.2, 1, RequestOrigin::Automatic);
          },
-         {3011, {Gbk(L"IF2402|1|3|2|3400.200|1|自动")}}},
+         {3011, {GbkBytes(L"IF2402|1|3|2|3400.200|1|自动")}}},
         {"refused",
-         [](auto& w) { w.OrderRefused(Gbk(L"资金不足").c_str()); },
-         {3012, {"1||", Gbk(L"资金不足")}}},
+         [](auto& w) { w.OrderRefused(GbkBytes(L"资金不足").c_str()); },
+         {3012, {"1||", GbkBytes(L"资金不足")}}},
         {"refusal text with a bar", [](auto& w) { w.OrderRefused("a|b"); }, {3012, {"1||", "a|b"}}},
         {"accepted", [](auto& w) { w.OrderAccepted(1234); }, {3012, {"0|", "1234"}}},
         {"manual cancel",
          [](auto& w) { w.CancelRequest(77, RequestOrigin::Manual); },
-         {3013, {Gbk(L"77|手动")}}},
+         {3013, {GbkBytes(L"77|手动")}}},
         {"task cancel",
          [](auto& w) { w.CancelRequest(78, RequestOrigin::Automatic); },
-         {3013, {Gbk(L"78|自动")}}},
+         {3013, {GbkBytes(L"78|自动")}}},
         {"cancel error number", [](auto& w) { w.CancelFailed(-100); }, {3014, {"1|-100"}}},
         {"cancel error text",
-         [](auto& w) { w.CancelFailedText(Gbk(L"撤单失败").c_str()); },
-         {3014, {Gbk(L"1|撤单失败")}}},
+         [](auto& w) { w.CancelFailedText(GbkBytes(L"撤单失败").c_str()); },
+         {3014, {GbkBytes(L"1|撤单失败")}}},
         {"cancel rejected",
-         [](auto& w) { w.CancelRejected(Gbk(L"不可撤").c_str()); },
-         {3014, {"1|", Gbk(L"不可撤")}}},
+         [](auto& w) { w.CancelRejected(GbkBytes(L"不可撤").c_str()); },
+         {3014, {"1|", GbkBytes(L"不可撤")}}},
         {"cancel rejected without text",
          [](auto& w) { w.CancelRejected(nullptr); },
-         {3014, {"1|", Gbk(L"系统内存不足")}}},
+         {3014, {"1|", GbkBytes(L"系统内存不足")}}},
         {"task progress",
          [](auto& w) {
-             w.TaskProgress(3, 1, TaskLevel::Warning, Gbk(L"跌停状态，使用跌停价下单").c_str());
+             w.TaskProgress(3, 1, TaskLevel::Warning,
+                            GbkBytes(L"跌停状态，使用跌停价下单").c_str());
          },
-         {3015, {Gbk(L"3|1|1|跌停状态，使用跌停价下单")}}},
+         {3015, {GbkBytes(L"3|1|1|跌停状态，使用跌停价下单")}}},
         {"task refused",
-         [](auto& w) { w.TaskRefused(4, 2, Gbk(L"仓位不足").c_str()); },
-         {3015, {"4|2|2|", Gbk(L"仓位不足")}}},
+         [](auto& w) { w.TaskRefused(4, 2, GbkBytes(L"仓位不足").c_str()); },
+         {3015, {"4|2|2|", GbkBytes(L"仓位不足")}}},
         {"tasks finished",
          [](auto& w) { w.TasksFinished(); },
-         {3015, {Gbk(L"0||0|所有任务均已结束")}}},
+         {3015, {GbkBytes(L"0||0|所有任务均已结束")}}},
         {"tasks failed",
          [](auto& w) { w.TasksFinishedWithFailures(2); },
-         {3015, {Gbk(L"0||1|所有任务均已结束，其中2个任务失败")}}},
+         {3015, {GbkBytes(L"0||1|所有任务均已结束，其中2个任务失败")}}},
         {"tasks aborted",
          [](auto& w) { w.TasksAborted(); },
-         {3015, {Gbk(L"0||1|用户中止了所有任务")}}},
+         {3015, {GbkBytes(L"0||1|用户中止了所有任务")}}},
         {"market open",
-         [](auto& w) { w.MarketOpened(Gbk(L"上期所").c_str()); },
-         {3016, {Gbk(L"1|上期所")}}},
+         [](auto& w) { w.MarketOpened(GbkBytes(L"上期所").c_str()); },
+         {3016, {GbkBytes(L"1|上期所")}}},
         {"market close", [](auto& w) { w.MarketClosed("DCE"); }, {3016, {"2|DCE"}}},
         {"market cleared", [](auto& w) { w.MarketStatusCleared(); }, {3016, {"0|"}}},
         {"split order",
@@ -331,7 +322,7 @@ TEST_F(KernelTradeLog, LoginRecordsReadBackAndASecondLoginReopensTheDay) {
     // The second login of the day appends to the same file.
     ASSERT_TRUE(kernel->OpenTradeLog("8001", 20240131));
     kernel->TradeLog().OrderRequest("rb2405", '0', '0', '1', 3650, 2, RequestOrigin::Manual);
-    kernel->TradeLog().OrderRefused(Gbk(L"资金不足").c_str());
+    kernel->TradeLog().OrderRefused(GbkBytes(L"资金不足").c_str());
     kernel->CloseTradeLog();
     EXPECT_EQ(nullptr, kernel->tradeLog);
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "StatementCache.h"
 #include "TradingKernel.h"
 
 namespace {
@@ -142,15 +142,7 @@ class ShownStatements : public StatementReceiver {
   public:
     void ShowStatementFile(const char* path) override {
         std::string text;
-        FILE* file = std::fopen(path, "rb");
-        if (file != nullptr) {
-            char buffer[4096];
-            std::size_t got;
-            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-                text.append(buffer, got);
-            }
-            std::fclose(file);
-        }
+        ReadFileBytes(path, &text);
         shown.push_back(text);
     }
     void ShowStatementFailure(const char* message) override { failures.push_back(message); }
