@@ -68,8 +68,14 @@ void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
     double margin = 0;
     double longSum = 0;
     double shortSum = 0;
+    // Positions are sorted by instrument: one contract lookup per instrument.
+    const ContractRecord* contract = nullptr;
+    const char* contractOf = nullptr;
     for (const PositionRecord& position : account.positions) {
-        const ContractRecord* contract = FindContract(account, position.instrument);
+        if (contractOf == nullptr || !SameText(contractOf, position.instrument)) {
+            contract = FindContract(account, position.instrument);
+            contractOf = position.instrument;
+        }
         ProductGroup* group =
             IsSingleSide(contract) ? FindProduct(account.products, contract->productName) : nullptr;
         if (group != nullptr) {
@@ -92,9 +98,9 @@ void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
         if (!IsPending(order)) {
             continue;
         }
-        const FrozenAmounts amounts = OrderFrozen(context, account, order);
-        frozen += amounts.commission;
         const ContractRecord* contract = FindContract(account, order.instrument);
+        const FrozenAmounts amounts = OrderFrozenOf(context, account, order, contract);
+        frozen += amounts.commission;
         ProductGroup* group =
             IsSingleSide(contract) ? FindProduct(account.products, contract->productName) : nullptr;
         if (group == nullptr) {

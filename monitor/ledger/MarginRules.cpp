@@ -130,13 +130,17 @@ FrozenAmounts CombinationFrozen(const LedgerContext& context, const AccountNode&
 
 FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& account,
                           const OrderRecord& order) {
+    if (!IsPending(order)) {
+        return FrozenAmounts{};
+    }
+    return OrderFrozenOf(context, account, order, FindContract(account, order.instrument));
+}
+
+FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& account,
+                            const OrderRecord& order, const ContractRecord* contract) {
     FrozenAmounts frozen;
     const int remaining = order.totalVolume - order.tradedVolume;
-    if (!IsPending(order) || remaining < 1) {
-        return frozen;
-    }
-    const ContractRecord* contract = FindContract(account, order.instrument);
-    if (contract == nullptr) {
+    if (!IsPending(order) || remaining < 1 || contract == nullptr) {
         return frozen;
     }
     const char offset =
@@ -145,8 +149,14 @@ FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& accou
         contract->leg2[0] != 0) {
         return CombinationFrozen(context, account, *contract, order, offset, remaining);
     }
-    const ContractRecord* quoted = context.market->QuoteContract(order.instrument);
+    // The desk's quote is needed only for a market order or a margin priced by it.
+    const char basis = context.params.marginPriceBasis;
+    const bool quoteBased = basis == '1' || basis == '2' || basis == '3';
     double price = order.limitPrice;
+    const ContractRecord* quoted = nullptr;
+    if (price == 0 || (offset == kOpen && quoteBased)) {
+        quoted = context.market->QuoteContract(order.instrument);
+    }
     if (price == 0 && quoted != nullptr) {
         // A market order is valued at the price it will meet.
         price = QuotePrice(order.direction == kBuy ? quoted->quote.asks[0].price

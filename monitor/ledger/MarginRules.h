@@ -42,6 +42,9 @@ struct FrozenAmounts {
 // commissions, valued at the legs' pre-settlement prices.
 FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& account,
                           const OrderRecord& order);
+// The same with the order's contract (of the account's table) already looked up.
+FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& account,
+                            const OrderRecord& order, const ContractRecord* contract);
 
 // Commission of a trade with the account contract's pair for its offset.
 double TradeCommission(const LedgerContext& context, const AccountNode& account,

@@ -4,6 +4,7 @@
 
 #include "MarginRules.h"
 #include "RecordSort.h"
+#include "SortedInsert.h"
 
 namespace {
 
@@ -120,15 +121,7 @@ int AppendSorted(RecordList<PositionRecord>& positions, const PositionRecord& re
     if (positions.Append(record) < 0) {
         return -1;
     }
-    SortPositions(positions);
-    for (int i = 0; i < positions.Size(); ++i) {
-        const PositionRecord& p = positions[i];
-        if (p.direction == record.direction && p.hedge == record.hedge &&
-            p.dateKind == record.dateKind && SameText(p.instrument, record.instrument)) {
-            return i;
-        }
-    }
-    return -1;
+    return SettleLast(positions, PositionBefore);
 }
 
 }  // namespace
@@ -382,13 +375,12 @@ bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeR
     if (account.details.Append(detail) < 0) {
         return false;
     }
-    if (detail.combination[0] != 0) {
-        PositionDetailRecord& stored = account.details[account.details.Size() - 1];
+    PositionDetailRecord& stored = account.details[SettleLast(account.details, DetailBefore)];
+    if (stored.combination[0] != 0) {
         if (PositionDetailRecord* partner = FindPartner(account, stored)) {
             SetExempt(context, account, &stored, partner);
         }
     }
-    SortDetails(account.details);
     return true;
 }
 
@@ -426,7 +418,11 @@ bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
     plain.closedVolume = 0;
     plain.closeProfitByDate = plain.closeProfitByTrade = plain.closedAmount = 0;
     DetailMargin(context, account, &plain);
-    return account.details.Append(plain) >= 0;
+    if (account.details.Append(plain) < 0) {
+        return false;
+    }
+    SettleLast(account.details, DetailBefore);
+    return true;
 }
 
 // Consumes details by a closing trade: plain details first, combination legs
@@ -463,12 +459,14 @@ bool CloseDetails(const LedgerContext& context, AccountNode& account, const Trad
             left -= n;
             DetailMargin(context, account, &detail);
             if (round == 1) {
+                // The partner's plain detail may land anywhere in the list:
+                // this instrument's run is searched again from its start.
                 const PositionDetailRecord leg = detail;
                 stored = MovePartnerToPlain(context, account, leg, n, partnerInstrument) && stored;
+                i = RunStart(account.details, trade.instrument) - 1;
             }
         }
     }
-    SortDetails(account.details);
     return stored;
 }
 

@@ -1,0 +1,260 @@
+#include "LiveDay.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "FundsRules.h"
+#include "MarginRules.h"
+#include "PositionRules.h"
+#include "QuoteRules.h"
+#include "RecordSort.h"
+#include "SortedInsert.h"
+
+namespace {
+
+// Instruments are looked up without regard to letter case, as the contract index does.
+std::string InstrumentKey(const char* instrument, size_t size) {
+    std::string key(instrument, strnlen(instrument, size));
+    for (char& c : key) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+bool IsCombination(const ContractRecord& contract) {
+    return contract.productClass == kCombinationClass && contract.leg1[0] != 0 &&
+           contract.leg2[0] != 0;
+}
+
+}  // namespace
+
+AccountNode* LiveDay::Desk() const {
+    if (desk_.subAccounts == nullptr || desk_.subAccounts->Empty()) {
+        return nullptr;
+    }
+    return (*desk_.subAccounts)[0];
+}
+
+void LiveDay::NotifyFunds(const AccountNode& account, int notifyValue) {
+    sink_.PostNotify(account.id == 0 ? kLiveNotifyMainFunds : kLiveNotifySubFunds, account.index,
+                     notifyValue);
+}
+
+void LiveDay::RecomputeAccount(AccountNode& account, int notifyValue) {
+    RecomputeMargins(context_, account);
+    NotifyFunds(account, notifyValue);
+}
+
+OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick) {
+    OrderReturn result = ApplyOrderReturn(account, record, tick);
+    if (result.appendFailed || result.index < 0) {
+        return result;
+    }
+    if (result.appended) {
+        OrderRecord& order = account.orders[result.index];
+        order.averagePrice = OrderAveragePrice(account, order);
+        *record = order;
+        if (IsSelected(account)) {
+            sink_.SendNotify(kLiveNotifyOrders, 0, -1);
+        }
+    } else if (IsSelected(account)) {
+        sink_.SendNotify(kLiveNotifyOrders, 0, result.index);
+    }
+    if (result.hasFill) {
+        OnTradeReturn(account, result.fill);
+    }
+    UpdateFrozenClose(context_, account);
+    if (IsSelected(account)) {
+        const char* instrument = record->instrument;
+        for (int i = 0; i < account.positions.Size(); ++i) {
+            if (SameText(account.positions[i].instrument, instrument)) {
+                sink_.SendNotify(kLiveNotifyPositions, kPositionsFrozen, i);
+            }
+        }
+    }
+    RecomputeAccount(account, 0);
+    return result;
+}
+
+bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
+    if (record.volume <= 0) {
+        return true;
+    }
+    TradeRecord trade = record;
+    trade.instrument[sizeof trade.instrument - 1] = 0;
+    if (const ContractRecord* contract = FindContract(account, trade.instrument)) {
+        std::memcpy(trade.instrument, contract->instrument, sizeof trade.instrument);
+        trade.instrument[sizeof trade.instrument - 1] = 0;
+        if (trade.offset == kCloseToday && !context_.market->DistinguishesCloseToday(*contract)) {
+            trade.offset = kClose;
+        }
+    }
+    trade.commission = TradeCommission(context_, account, trade);
+    const int orderIndex = FindOrderIndex(account, trade.orderNumber);
+    if (trade.orderSysId[0] == 0 && orderIndex >= 0) {
+        std::memcpy(trade.orderSysId, account.orders[orderIndex].orderSysId,
+                    sizeof trade.orderSysId);
+    }
+    const int index = account.trades.Append(trade);
+    if (index < 0) {
+        return false;
+    }
+    if (IsSelected(account)) {
+        sink_.SendNotify(kLiveNotifyTrades, 0, index);
+    }
+    SettleLastStepwise(account.trades, TradeBefore);
+    if (orderIndex >= 0) {
+        OrderRecord& order = account.orders[orderIndex];
+        order.averagePrice = OrderAveragePrice(account, order);
+        if (IsSelected(account)) {
+            sink_.SendNotify(kLiveNotifyOrders, 0, orderIndex);
+        }
+    }
+    const TradeEffect effect = ApplyTradeToPositions(context_, account, trade);
+    const bool combinations = context_.keepsDetails && (trade.tradeType == kCombinationLeg ||
+                                                        !account.spreadPositions.Empty());
+    if (combinations) {
+        BuildCombinationPositions(context_, account);
+    }
+    UpdateProfits(context_, account, trade.instrument);
+    if (IsSelected(account)) {
+        sink_.SendNotify(kLiveNotifyPositions, kPositionsReplaced, effect.position);
+        if (effect.detailsChanged) {
+            sink_.SendNotify(kLiveNotifyDetails, 0, -1);
+        }
+        if (combinations) {
+            sink_.SendNotify(kLiveNotifyCombinations, 0, -1);
+        }
+    }
+    sink_.PostNotify(kLiveNotifySubscribe, 0, 0);
+    UpdateHolder(account, trade.instrument);
+    RecomputeAccount(account, 0);
+    return !effect.appendFailed;
+}
+
+ContractRecord* LiveDay::OnQuote(const QuoteRecord& quote, bool pushed) {
+    AccountNode* desk = Desk();
+    if (desk == nullptr) {
+        return nullptr;
+    }
+    char instrument[sizeof quote.instrument + 1] = {};
+    std::memcpy(instrument, quote.instrument, sizeof quote.instrument);
+    ContractRecord* contract = FindContract(*desk, instrument);
+    if (contract == nullptr) {
+        return nullptr;
+    }
+    int bits = 0;
+    const ContractRecord* first = nullptr;
+    const ContractRecord* second = nullptr;
+    if (IsCombination(*contract)) {
+        first = FindContract(*desk, contract->leg1);
+        second = FindContract(*desk, contract->leg2);
+    }
+    if (first != nullptr && second != nullptr) {
+        contract->comboQuote[0] = quote.bids[0].price;
+        contract->comboQuote[1] = quote.bids[0].volume;
+        contract->comboQuote[2] = quote.asks[0].price;
+        contract->comboQuote[3] = quote.asks[0].volume;
+        bits = CombinationQuote(contract, first->quote, second->quote);
+    } else {
+        bits = ApplyQuote(contract, quote);
+    }
+    if (!pushed) {
+        return contract;
+    }
+    if (bits & kQuoteLastChanged) {
+        auto found =
+            holders_.find(InstrumentKey(contract->instrument, sizeof contract->instrument));
+        if (found != holders_.end()) {
+            for (AccountNode* account : found->second) {
+                if (UpdateProfits(context_, *account, contract->instrument)) {
+                    RecomputeFunds(context_, &account->funds);
+                    NotifyFunds(*account, 0);
+                }
+            }
+        }
+    }
+    sink_.SendNotify(kLiveNotifyQuote, bits, reinterpret_cast<intptr_t>(contract));
+    QuoteCombinations(*contract);
+    return contract;
+}
+
+void LiveDay::QuoteCombinations(const ContractRecord& leg) {
+    AccountNode* desk = Desk();
+    if (combinationTable_ != desk->contracts.get() ||
+        combinationTableCount_ != desk->contractCount) {
+        combinationsOfLeg_.clear();
+        for (int i = 0; i < desk->contractCount; ++i) {
+            const ContractRecord& contract = desk->contracts[i];
+            if (IsCombination(contract)) {
+                combinationsOfLeg_[InstrumentKey(contract.leg1, sizeof contract.leg1)].push_back(i);
+                combinationsOfLeg_[InstrumentKey(contract.leg2, sizeof contract.leg2)].push_back(i);
+            }
+        }
+        combinationTable_ = desk->contracts.get();
+        combinationTableCount_ = desk->contractCount;
+    }
+    auto found = combinationsOfLeg_.find(InstrumentKey(leg.instrument, sizeof leg.instrument));
+    if (found == combinationsOfLeg_.end()) {
+        return;
+    }
+    for (int index : found->second) {
+        ContractRecord& combination = desk->contracts[index];
+        const ContractRecord* first = FindContract(*desk, combination.leg1);
+        const ContractRecord* second = FindContract(*desk, combination.leg2);
+        if (first == nullptr || second == nullptr) {
+            continue;
+        }
+        const int bits = CombinationQuote(&combination, first->quote, second->quote);
+        sink_.SendNotify(kLiveNotifyQuote, bits, reinterpret_cast<intptr_t>(&combination));
+    }
+}
+
+void LiveDay::OnTransfer(AccountNode& account, const TransferEvent& transfer, bool deposit) {
+    FundsRecord& funds = account.funds;
+    funds.depositsMinusWithdrawals += deposit ? transfer.amount : -transfer.amount;
+    funds.priorityCapital = transfer.priorityCapital;
+    funds.initialInvestment = transfer.initialInvestment;
+    RecomputeFunds(context_, &funds);
+    NotifyFunds(account, 0);
+}
+
+void LiveDay::RebuildHolders() {
+    holders_.clear();
+    for (RecordList<AccountNode*>* list : {desk_.subAccounts, desk_.mainAccounts}) {
+        if (list == nullptr) {
+            continue;
+        }
+        for (AccountNode* account : *list) {
+            const char* previous = "";
+            for (const PositionRecord& position : account->positions) {
+                if (SameText(position.instrument, previous)) {
+                    continue;
+                }
+                previous = position.instrument;
+                std::vector<AccountNode*>& holders =
+                    holders_[InstrumentKey(position.instrument, sizeof position.instrument)];
+                if (std::find(holders.begin(), holders.end(), account) == holders.end()) {
+                    holders.push_back(account);
+                }
+            }
+        }
+    }
+}
+
+void LiveDay::UpdateHolder(AccountNode& account, const char* instrument) {
+    bool holds = false;
+    for (const PositionRecord& position : account.positions) {
+        if (SameText(position.instrument, instrument)) {
+            holds = true;
+            break;
+        }
+    }
+    std::vector<AccountNode*>& holders = holders_[InstrumentKey(instrument, 64)];
+    auto found = std::find(holders.begin(), holders.end(), &account);
+    if (holds && found == holders.end()) {
+        holders.push_back(&account);
+    } else if (!holds && found != holders.end()) {
+        holders.erase(found);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The live trading day of the desk: order returns, trade returns, quotes and
+// transfers applied to the accounts' records, with the recomputations they
+// call for and the KernelNotify messages that tell the windows. The kernel's
+// event handler resolves the account, writes the trade log, shows the boxes
+// and plays the sounds; everything here runs without a window.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "LedgerContext.h"
+#include "MessageSink.h"
+#include "OrderRules.h"
+
+// What the live day reads of the kernel.
+struct LiveDesk {
+    RecordList<AccountNode*>* subAccounts = nullptr;
+    RecordList<AccountNode*>* mainAccounts = nullptr;
+    AccountNode* const* selected = nullptr;  // the kernel's selectedAccount
+};
+
+// KernelNotify codes of the live day.
+constexpr int kLiveNotifyOrders = 9;
+constexpr int kLiveNotifyTrades = 10;
+constexpr int kLiveNotifyPositions = 11;
+constexpr int kLiveNotifyDetails = 12;
+constexpr int kLiveNotifyCombinations = 13;
+constexpr int kLiveNotifySubFunds = 15;
+constexpr int kLiveNotifyMainFunds = 16;
+constexpr int kLiveNotifySubscribe = 27;
+constexpr int kLiveNotifyQuote = 28;
+// High words of code 11.
+constexpr int kPositionsReplaced = 0xFFFF;
+constexpr int kPositionsFrozen = 1;
+constexpr int kPositionsMargins = 2;
+
+class LiveDay {
+  public:
+    LiveDay(LedgerContext& context, MessageSink& sink, LiveDesk desk)
+        : context_(context), sink_(sink), desk_(desk) {}
+
+    // An order return of the account (record: the incoming record, left
+    // holding the stored order). A fill return's trade is applied as a trade
+    // return. The caller plays the sound of the change and shows the task
+    // engine the order.
+    OrderReturn OnOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick);
+
+    // A trade return of the account; false when the trade could not be stored.
+    bool OnTradeReturn(AccountNode& account, const TradeRecord& record);
+
+    // A quote: stored in the desk's contract; when pushed, profits of the
+    // accounts holding the instrument and KernelNotify 28 for the contract and
+    // the combinations it is a leg of. The changed contract, or null.
+    ContractRecord* OnQuote(const QuoteRecord& quote, bool pushed);
+
+    // A deposit (or withdrawal) of amount with the new priority capital and
+    // initial investment.
+    void OnTransfer(AccountNode& account, const TransferEvent& transfer, bool deposit);
+
+    // Margins, frozen amounts and funds of the account; KernelNotify 15 or 16.
+    void RecomputeAccount(AccountNode& account, int notifyValue);
+    // KernelNotify 15 (sub-account) or 16 (main account) for the account.
+    void NotifyFunds(const AccountNode& account, int notifyValue);
+
+    // Which accounts hold which instruments, from scratch (after a load or refresh).
+    void RebuildHolders();
+
+  private:
+    bool IsSelected(const AccountNode& account) const {
+        return desk_.selected != nullptr && *desk_.selected == &account;
+    }
+    AccountNode* Desk() const;
+    void UpdateHolder(AccountNode& account, const char* instrument);
+    void QuoteCombinations(const ContractRecord& leg);
+
+    LedgerContext& context_;
+    MessageSink& sink_;
+    LiveDesk desk_;
+    // instrument -> accounts with a position in it
+    std::unordered_map<std::string, std::vector<AccountNode*>> holders_;
+    // leg instrument -> indices of the combinations in the desk's table
+    std::unordered_map<std::string, std::vector<int>> combinationsOfLeg_;
+    const ContractRecord* combinationTable_ = nullptr;
+    int combinationTableCount_ = 0;
+};

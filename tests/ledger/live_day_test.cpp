@@ -1,0 +1,231 @@
+// The live day: events applied to accounts with their notifications, and the
+// incremental upkeep (sorted inserts, holders of instruments, position
+// margins) checked against full recomputations after every random event.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "FundsRules.h"
+#include "LedgerFixture.h"
+#include "LiveDay.h"
+#include "MarginRules.h"
+#include "PositionRules.h"
+#include "QuoteRules.h"
+#include "RecordSort.h"
+
+namespace {
+
+struct Notice {
+    bool posted;
+    int code;
+    int hi;
+    intptr_t data;
+};
+
+class RecordingSink : public MessageSink {
+  public:
+    void SendNotify(int code, int hi, intptr_t data) override {
+        notices.push_back({false, code, hi, data});
+    }
+    void PostNotify(int code, int hi, intptr_t data) override {
+        notices.push_back({true, code, hi, data});
+    }
+    void PlaySoundFile(const char*) override {}
+    void ShowMessage(const wchar_t*, BoxKind, bool) override {}
+    bool Has(int code, int hi, intptr_t data) const {
+        for (const Notice& n : notices) {
+            if (n.code == code && n.hi == hi && n.data == data) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<Notice> notices;
+};
+
+class LiveDayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        context.market = &market;
+        context.tradeDate = kToday;
+        ContractRecord& m = market.Add("DCE", "m2605", 10);
+        SetMargin(m, '1', 0.1, 0);
+        SetCommission(m, 0, 0, 0, 2);
+        SetQuote(m, 3000, 3000, 0);
+        std::memcpy(m.quote.instrument, m.instrument, sizeof m.quote.instrument);
+        ContractRecord& cu = market.Add("SHFE", "cu2601", 5);
+        SetMargin(cu, '1', 0.1, 0);
+        SetCommission(cu, 0.0001, 0.0001, 0, 0);
+        SetQuote(cu, 70000, 70000, 0);
+        std::memcpy(cu.quote.instrument, cu.instrument, sizeof cu.quote.instrument);
+        account.index = 0;
+        account.funds.previousEquity = 1000000;
+        subAccounts.Append(&account);
+        selected = &account;
+    }
+    OrderRecord Order(int number, char status, int traded) {
+        OrderRecord order = MakeOrder("m2605", kBuy, kOpen, 2, traded, 3000, status);
+        order.orderNumber = number;
+        return order;
+    }
+    TableMarket market;
+    AccountNode& account = market.account;
+    LedgerContext context;
+    RecordingSink sink;
+    RecordList<AccountNode*> subAccounts{64};
+    RecordList<AccountNode*> mainAccounts{16};
+    AccountNode* selected = nullptr;
+    LiveDay live{context, sink, LiveDesk{&subAccounts, &mainAccounts, &selected}};
+};
+
+TEST_F(LiveDayTest, OrderThenTradeMoveFundsAndTellTheWindows) {
+    OrderRecord queued = Order(5, '3', 0);
+    EXPECT_EQ(OrderChange::kQueued, live.OnOrderReturn(account, &queued, 10).change);
+    EXPECT_TRUE(sink.Has(kLiveNotifyOrders, 0, -1));
+    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    EXPECT_DOUBLE_EQ(3000 * 10 * 0.1 * 2 + 4, account.funds.frozen);
+
+    OrderRecord traded = Order(5, '0', 2);
+    sink.notices.clear();
+    EXPECT_EQ(OrderChange::kTraded, live.OnOrderReturn(account, &traded, 11).change);
+    EXPECT_TRUE(sink.Has(kLiveNotifyOrders, 0, 0));
+    TradeRecord trade = MakeTrade("M2605", kBuy, kOpen, 2, 3010, "77");  // spelt differently
+    trade.orderNumber = 5;
+    ASSERT_TRUE(live.OnTradeReturn(account, trade));
+    ASSERT_EQ(1, account.trades.Size());
+    EXPECT_STREQ("m2605", account.trades[0].instrument);
+    EXPECT_DOUBLE_EQ(4, account.trades[0].commission);
+    EXPECT_DOUBLE_EQ(3010, account.orders[0].averagePrice);
+    EXPECT_TRUE(sink.Has(kLiveNotifyTrades, 0, 0));
+    EXPECT_TRUE(sink.Has(kLiveNotifyPositions, kPositionsReplaced, 0));
+    EXPECT_TRUE(sink.Has(kLiveNotifySubscribe, 0, 0));
+    EXPECT_DOUBLE_EQ(0, account.funds.frozen);
+    EXPECT_DOUBLE_EQ(3000 * 10 * 0.1 * 2, account.funds.margin);
+    EXPECT_DOUBLE_EQ(4, account.funds.commission);
+    // Marked at the last price 3000: 2 lots x 10 x (3000 - 3010).
+    EXPECT_DOUBLE_EQ(-200, account.funds.positionProfit);
+    EXPECT_DOUBLE_EQ(1000000 - 200 - 4, account.funds.equity);
+}
+
+TEST_F(LiveDayTest, CloseTodayTradeOffSHFEIsBookedAsAClose) {
+    context.keepsDetails = true;
+    account.details.Append(MakeDetail("m2605", kLong, 3, 2990, kToday, "1"));
+    TradeRecord trade = MakeTrade("m2605", kSell, kCloseToday, 1, 3005, "2");
+    ASSERT_TRUE(live.OnTradeReturn(account, trade));
+    EXPECT_EQ(kClose, account.trades[0].offset);
+    EXPECT_EQ(2, account.details[0].volume);
+    EXPECT_DOUBLE_EQ(150, account.funds.closeProfit);
+}
+
+TEST_F(LiveDayTest, PushedQuoteMovesTheHoldersProfitsAndNotifiesTheContract) {
+    TradeRecord trade = MakeTrade("m2605", kSell, kOpen, 1, 3000, "1");
+    live.OnTradeReturn(account, trade);
+    sink.notices.clear();
+    QuoteRecord quote = market.Get("m2605").quote;
+    quote.last = 2990 * 1000;
+    quote.volume = 100;
+    ContractRecord* contract = live.OnQuote(quote, true);
+    ASSERT_NE(nullptr, contract);
+    EXPECT_DOUBLE_EQ(100, account.funds.positionProfit);
+    EXPECT_TRUE(
+        sink.Has(kLiveNotifyQuote, kQuoteLastChanged, reinterpret_cast<intptr_t>(contract)));
+    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    // The same last price with more volume: bit 1 only, no funds.
+    sink.notices.clear();
+    quote.volume += 5;
+    live.OnQuote(quote, true);
+    EXPECT_TRUE(sink.Has(kLiveNotifyQuote, kQuoteVolumeGrew, reinterpret_cast<intptr_t>(contract)));
+    EXPECT_FALSE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    // An unknown instrument is ignored.
+    std::snprintf(quote.instrument, sizeof quote.instrument, "zz9999");
+    EXPECT_EQ(nullptr, live.OnQuote(quote, true));
+}
+
+TEST_F(LiveDayTest, DepositAndWithdrawal) {
+    TransferEvent transfer{};
+    transfer.amount = 5000;
+    transfer.priorityCapital = 700000;
+    transfer.initialInvestment = 900000;
+    live.OnTransfer(account, transfer, true);
+    transfer.amount = 1200;
+    live.OnTransfer(account, transfer, false);
+    EXPECT_DOUBLE_EQ(3800, account.funds.depositsMinusWithdrawals);
+    EXPECT_DOUBLE_EQ(700000, account.funds.priorityCapital);
+    EXPECT_DOUBLE_EQ(1003800, account.funds.available);
+    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+}
+
+// After every random event the kept-up lists and sums equal what a full
+// recomputation gives.
+TEST_F(LiveDayTest, IncrementalUpkeepEqualsFullRecomputation) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        account.orders.Clear();
+        account.trades.Clear();
+        account.positions.Clear();
+        account.details.Clear();
+        account.funds = FundsRecord{};
+        account.funds.previousEquity = 1000000;
+        RecomputeMargins(context, account);  // as the load leaves it
+        live.RebuildHolders();
+        const char* instruments[] = {"m2605", "cu2601"};
+        int number = 0;
+        for (int event = 0; event < 300; ++event) {
+            const char* instrument = instruments[random() % 2];
+            const int kind = static_cast<int>(random() % 4);
+            if (kind == 3) {
+                QuoteRecord quote = market.Get(instrument).quote;
+                quote.last += (static_cast<int>(random() % 21) - 10) * 1000;
+                live.OnQuote(quote, true);
+            } else {
+                const char direction = random() % 2 ? kBuy : kSell;
+                const char offsets[] = {kOpen, kClose, kCloseToday};
+                const char offset = offsets[random() % 3];
+                OrderRecord order = MakeOrder(instrument, direction, offset, 2, 0,
+                                              3000 + static_cast<int>(random() % 50), '3');
+                order.orderNumber = ++number;
+                live.OnOrderReturn(account, &order, 1);
+                if (kind != 0) {
+                    order.orderStatus = '0';
+                    order.tradedVolume = 2;
+                    live.OnOrderReturn(account, &order, 2);
+                    char id[16];
+                    std::snprintf(id, sizeof id, "%u", static_cast<unsigned>(random() % 1000));
+                    TradeRecord trade =
+                        MakeTrade(instrument, direction, offset, 2, order.limitPrice, id);
+                    trade.orderNumber = number;
+                    live.OnTradeReturn(account, trade);
+                }
+            }
+            // Lists in their sorted orders.
+            for (int i = 1; i < account.details.Size(); ++i) {
+                ASSERT_FALSE(DetailBefore(account.details[i], account.details[i - 1]));
+            }
+            for (int i = 1; i < account.positions.Size(); ++i) {
+                ASSERT_FALSE(PositionBefore(account.positions[i], account.positions[i - 1]));
+            }
+            // Margins, profits and funds as a full recomputation makes them.
+            const FundsRecord kept = account.funds;
+            std::vector<double> margins;
+            for (const PositionRecord& position : account.positions) {
+                margins.push_back(position.margin);
+                EXPECT_NEAR(PositionMargin(context, account.details, position), position.margin,
+                            0.005);
+            }
+            RefreshPositionMargins(context, account, nullptr);
+            UpdateProfits(context, account, nullptr);
+            RecomputeMargins(context, account);
+            for (int i = 0; i < account.positions.Size(); ++i) {
+                ASSERT_DOUBLE_EQ(margins[i], account.positions[i].margin);
+            }
+            ASSERT_NEAR(account.funds.positionProfit, kept.positionProfit, 1e-6) << event;
+            ASSERT_NEAR(account.funds.margin, kept.margin, 1e-6) << event;
+            ASSERT_NEAR(account.funds.frozen, kept.frozen, 1e-6) << event;
+            ASSERT_NEAR(account.funds.available, kept.available, 1e-6) << event;
+        }
+    }
+}
+
+}  // namespace
