@@ -10,8 +10,6 @@ struct TradeBridgeApi;
 struct SoundTable;
 class MessageSink;
 
-constexpr int kNotifyExchangeClock = 36;
-
 struct ExchangeClockState {
     int32_t exchangeClock[kClockExchanges] = {};  // hhmmss, 0 = exchange unknown
     int32_t lastAlarmClock = 0;                   // exchangeClock[0] at the previous tick

@@ -3,8 +3,7 @@
 // top window, sounds and message boxes. Replaced in tests by a recorder.
 #include <cstdint>
 
-constexpr unsigned kKernelNotifyMessage = 2025;  // WM_USER + 1001
-constexpr unsigned kBridgeEventMessage = 2024;   // WM_USER + 1000
+#include "WindowMessages.h"
 
 // Message box kinds (caption and icon).
 enum class BoxKind {

@@ -180,17 +180,3 @@ class TradingKernel {
     std::function<void(int, int, LPARAM)> eventObserver_;
     StatementReceiver* statementReceiver_ = nullptr;
 };
-
-// KernelNotify codes sent by the operations of this object.
-constexpr int kNotifyProgress = 0;   // lParam: GBK text
-constexpr int kNotifyStatement = 5;  // lParam: path of the statement file (GBK)
-constexpr int kNotifyConnecting = 2;
-constexpr int kNotifyOrders = 9;
-constexpr int kNotifyTrades = 10;
-constexpr int kNotifyPositions = 11;
-constexpr int kNotifyDetails = 12;
-constexpr int kNotifySubAccount = 15;
-constexpr int kNotifyMainAccount = 16;
-constexpr int kNotifySelection = 17;
-constexpr int kNotifyConnection = 20;
-constexpr int kNotifySubscribe = 27;

@@ -23,9 +23,22 @@ struct Options {
     int seconds = 15;
 };
 
+// Copies text into a fixed field with its terminating zero. Text that does not
+// fit is refused (the field is left empty), never cut silently.
 template <size_t N>
-void Copy(char (&dest)[N], const std::string& text) {
-    std::snprintf(dest, N, "%s", text.c_str());
+bool Copy(char (&dest)[N], const std::string& text) {
+    if (text.size() >= N) {
+        dest[0] = '\0';
+        return false;
+    }
+    std::memcpy(dest, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// "sub-account 1000001" or "main account 9001": the service reports an order of
+// a sub-account also as the main account's copy; the label tells them apart.
+std::string AccountLabel(char accountFlag, const char* investor) {
+    return std::string(accountFlag == '0' ? "sub-account " : "main account ") + investor;
 }
 
 class DemoClient : public CThostFtdcTraderSpi {
@@ -35,8 +48,12 @@ class DemoClient : public CThostFtdcTraderSpi {
     void OnFrontConnected() override {
         std::printf("connected\n");
         CThostFtdcReqUserLoginField login{};
-        Copy(login.UserID, options_.user);
-        Copy(login.Password, options_.password);
+        if (!Copy(login.UserID, options_.user) || !Copy(login.Password, options_.password)) {
+            std::printf("user (at most %zu characters) or password (at most %zu) too long\n",
+                        sizeof login.UserID - 1, sizeof login.Password - 1);
+            Finish(false);
+            return;
+        }
         Copy(login.UserProductInfo, "ctpdemo");
         int rc = api_->ReqUserLogin(&login, ++requestId_);
         std::printf("login request sent (%d)\n", rc);
@@ -141,8 +158,13 @@ class DemoClient : public CThostFtdcTraderSpi {
     }
 
     void OnRtnOrder(CThostFtdcOrderField* p) override {
-        std::printf("order %s %s status %c traded %d/%d %s\n", p->OrderSysID, p->InstrumentID,
-                    p->OrderStatus, p->VolumeTraded, p->VolumeTotalOriginal, p->StatusMsg);
+        std::printf("%s: order %s %s status %c traded %d/%d %s\n",
+                    AccountLabel(p->AccountFlag, p->InvestorID).c_str(), p->OrderSysID,
+                    p->InstrumentID, p->OrderStatus, p->VolumeTraded, p->VolumeTotalOriginal,
+                    p->StatusMsg);
+        if (!IsDemoAccount(p->AccountFlag, p->InvestorID)) {
+            return;  // the main account's copy: the sub-account's own record decides
+        }
         if (p->OrderStatus == '5' || (p->OrderStatus == '0' && p->VolumeTraded <= traded_)) {
             Finish(true);
         }
@@ -150,8 +172,12 @@ class DemoClient : public CThostFtdcTraderSpi {
     }
 
     void OnRtnTrade(CThostFtdcTradeField* p) override {
-        std::printf("trade %s %s %s %d lots at %.2f\n", p->TradeID, p->InstrumentID,
-                    p->Direction == '0' ? "buy" : "sell", p->Volume, p->Price);
+        std::printf("%s: trade %s %s %s %d lots at %.2f\n",
+                    AccountLabel(p->AccountFlag, p->InvestorID).c_str(), p->TradeID,
+                    p->InstrumentID, p->Direction == '0' ? "buy" : "sell", p->Volume, p->Price);
+        if (!IsDemoAccount(p->AccountFlag, p->InvestorID)) {
+            return;
+        }
         // The order is done once every lot it reported traded has its trade.
         traded_ += p->Volume;
         if (orderTraded_ > 0 && traded_ >= orderTraded_) {
@@ -168,6 +194,10 @@ class DemoClient : public CThostFtdcTraderSpi {
 
   private:
     static constexpr const char* kDemoAccount = "1000001";
+
+    static bool IsDemoAccount(char accountFlag, const char* investor) {
+        return accountFlag == '0' && std::strcmp(investor, kDemoAccount) == 0;
+    }
 
     // Buys one lot at the upper price limit, so that it trades against the book.
     void PlaceOrder() {

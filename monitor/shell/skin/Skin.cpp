@@ -75,11 +75,11 @@ void LoadSkinChoice(const std::string& programDirectory, SkinChoice choice) {
 
 void LoadSkin(HWND topWindow, const std::string& programDirectory) {
     if (topWindow != nullptr) {
-        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifySkinUnloading, 0), 0);
+        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifyClosePage, 0), 0);
     }
     activeSkin.Load(programDirectory, SelectSkin(programDirectory));
     BindGlyphText();
     if (topWindow != nullptr) {
-        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifySkinLoaded, 0), 0);
+        SendMessageW(topWindow, kKernelNotifyMessage, MAKEWPARAM(kNotifyRebuildPage, 0), 0);
     }
 }

@@ -12,11 +12,6 @@
 #include "shell/skin/SkinSettings.h"
 #include "shell/win/Gdi.h"
 
-// KernelNotify codes around a reload: the page's windows are closed before,
-// and the page is rebuilt after.
-constexpr int kNotifySkinUnloading = 29;
-constexpr int kNotifySkinLoaded = 30;
-
 class Skin {
   public:
     Skin() = default;

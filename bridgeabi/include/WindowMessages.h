@@ -1,0 +1,49 @@
+#pragma once
+// The desktop program's own window messages between its components: the bridge's
+// events to the kernel window and the kernel's notifications to the top window.
+// Both carry a code in the low word of wParam, an argument in the high word
+// (read as signed 16 bits) and a record, an index or -1 in lParam.
+#include "BridgeAbi.h"
+
+// BridgeEvent: tradebridge.dll -> kernel window (kinds in BridgeAbi.h).
+constexpr unsigned kBridgeEventMessage = BRIDGE_EVENT_MESSAGE;  // WM_USER + 1000
+// KernelNotify: kernel -> top window (the login dialog, then the main window).
+constexpr unsigned kKernelNotifyMessage = 2025;  // WM_USER + 1001
+
+// KernelNotify codes.                        argument (hi) / lParam
+constexpr int kNotifyProgress = 0;            // 0 / GBK text: progress of the load
+constexpr int kNotifyLoadFailed = 1;          // 0 / GBK text or null: the load stopped
+constexpr int kNotifyConnecting = 2;          // server number / 0
+constexpr int kNotifyStatement = 5;           // 0 / statement file during the load
+constexpr int kNotifyLoadComplete = 7;        // 0 / 0
+constexpr int kNotifyQuoteGroup = 8;          // 0 / quote group
+constexpr int kNotifyOrders = 9;              // 0 / -1 (list replaced) or index
+constexpr int kNotifyTrades = 10;             // 0 / -1 (list replaced) or index
+constexpr int kNotifyPositions = 11;          // kPositions* / -1 or index
+constexpr int kNotifyDetails = 12;            // 0 / -1
+constexpr int kNotifyCombinedPositions = 13;  // 0 / -1
+constexpr int kNotifySubAccount = 15;         // index (0xFFFF: selection) / 0 or 1
+constexpr int kNotifyMainAccount = 16;        // index (0xFFFF: selection) / 0 or 1
+constexpr int kNotifySelection = 17;          // 0 / 0
+constexpr int kNotifyOperationLogged = 18;    // 0 / the new log entry
+constexpr int kNotifyRiskRecord = 19;         // 0 / index of the appended risk record
+constexpr int kNotifyConnection = 20;         // connection number / state
+constexpr int kNotifyLocatePosition = 21;     // position index / window not to tell
+constexpr int kNotifyRunTasks = 23;           // the batch window to itself: run a pass
+constexpr int kNotifySubscribe = 27;          // 0 / 0: recompute the quote subscription
+constexpr int kNotifyQuote = 28;              // change bits / contract record
+constexpr int kNotifyClosePage = 29;          // close the page's windows before a skin change
+constexpr int kNotifyRebuildPage = 30;        // reopen the page from its file
+constexpr int kNotifyContractSelected = 31;   // 0 / contract-selection record
+constexpr int kNotifyMaxVolume = 32;          // 0 / max-volume record
+constexpr int kNotifyRatesComplete = 33;      // 0 / 0: openable volumes to recompute
+constexpr int kNotifyAutoOpenClose = 34;      // on / sending window
+constexpr int kNotifyExchangeClock = 36;      // 0 / hhmmss
+constexpr int kNotifyAutoExit = 37;           // 0 / 0
+constexpr int kNotifySelectSubAccount = 38;   // 0 / sub-account number
+
+// Arguments of kNotifyPositions.
+constexpr int kPositionsReplaced = 0xFFFF;  // list replaced or a position changed by a trade
+constexpr int kPositionsFrozen = 1;         // frozen volumes changed
+constexpr int kPositionsMargins = 2;        // margins changed
+constexpr int kPositionsAverages = 6;       // averages of one position re-queried
