@@ -36,7 +36,7 @@ AccountNode* LiveDay::Desk() const {
 }
 
 void LiveDay::NotifyFunds(const AccountNode& account, int notifyValue) {
-    sink_.PostNotify(account.id == 0 ? kLiveNotifyMainFunds : kLiveNotifySubFunds, account.index,
+    sink_.PostNotify(account.id == 0 ? kNotifyMainAccount : kNotifySubAccount, account.index,
                      notifyValue);
 }
 
@@ -55,10 +55,10 @@ OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, ui
         order.averagePrice = OrderAveragePrice(account, order);
         *record = order;
         if (IsSelected(account)) {
-            sink_.SendNotify(kLiveNotifyOrders, 0, -1);
+            sink_.SendNotify(kNotifyOrders, 0, -1);
         }
     } else if (IsSelected(account)) {
-        sink_.SendNotify(kLiveNotifyOrders, 0, result.index);
+        sink_.SendNotify(kNotifyOrders, 0, result.index);
     }
     if (result.hasFill) {
         OnTradeReturn(account, result.fill);
@@ -68,7 +68,7 @@ OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, ui
         const char* instrument = record->instrument;
         for (int i = 0; i < account.positions.Size(); ++i) {
             if (SameText(account.positions[i].instrument, instrument)) {
-                sink_.SendNotify(kLiveNotifyPositions, kPositionsFrozen, i);
+                sink_.SendNotify(kNotifyPositions, kPositionsFrozen, i);
             }
         }
     }
@@ -100,14 +100,14 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
         return false;
     }
     if (IsSelected(account)) {
-        sink_.SendNotify(kLiveNotifyTrades, 0, index);
+        sink_.SendNotify(kNotifyTrades, 0, index);
     }
     SettleLastStepwise(account.trades, TradeBefore);
     if (orderIndex >= 0) {
         OrderRecord& order = account.orders[orderIndex];
         order.averagePrice = OrderAveragePrice(account, order);
         if (IsSelected(account)) {
-            sink_.SendNotify(kLiveNotifyOrders, 0, orderIndex);
+            sink_.SendNotify(kNotifyOrders, 0, orderIndex);
         }
     }
     const TradeEffect effect = ApplyTradeToPositions(context_, account, trade);
@@ -118,15 +118,15 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
     }
     UpdateProfits(context_, account, trade.instrument);
     if (IsSelected(account)) {
-        sink_.SendNotify(kLiveNotifyPositions, kPositionsReplaced, effect.position);
+        sink_.SendNotify(kNotifyPositions, kPositionsReplaced, effect.position);
         if (effect.detailsChanged) {
-            sink_.SendNotify(kLiveNotifyDetails, 0, -1);
+            sink_.SendNotify(kNotifyDetails, 0, -1);
         }
         if (combinations) {
-            sink_.SendNotify(kLiveNotifyCombinations, 0, -1);
+            sink_.SendNotify(kNotifyCombinedPositions, 0, -1);
         }
     }
-    sink_.PostNotify(kLiveNotifySubscribe, 0, 0);
+    sink_.PostNotify(kNotifySubscribe, 0, 0);
     UpdateHolder(account, trade.instrument);
     RecomputeAccount(account, 0);
     return !effect.appendFailed;
@@ -174,7 +174,7 @@ ContractRecord* LiveDay::OnQuote(const QuoteRecord& quote, bool pushed) {
             }
         }
     }
-    sink_.SendNotify(kLiveNotifyQuote, bits, reinterpret_cast<intptr_t>(contract));
+    sink_.SendNotify(kNotifyQuote, bits, reinterpret_cast<intptr_t>(contract));
     QuoteCombinations(*contract);
     return contract;
 }
@@ -206,7 +206,7 @@ void LiveDay::QuoteCombinations(const ContractRecord& leg) {
             continue;
         }
         const int bits = CombinationQuote(&combination, first->quote, second->quote);
-        sink_.SendNotify(kLiveNotifyQuote, bits, reinterpret_cast<intptr_t>(&combination));
+        sink_.SendNotify(kNotifyQuote, bits, reinterpret_cast<intptr_t>(&combination));
     }
 }
 

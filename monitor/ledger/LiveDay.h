@@ -19,21 +19,6 @@ struct LiveDesk {
     AccountNode* const* selected = nullptr;  // the kernel's selectedAccount
 };
 
-// KernelNotify codes of the live day.
-constexpr int kLiveNotifyOrders = 9;
-constexpr int kLiveNotifyTrades = 10;
-constexpr int kLiveNotifyPositions = 11;
-constexpr int kLiveNotifyDetails = 12;
-constexpr int kLiveNotifyCombinations = 13;
-constexpr int kLiveNotifySubFunds = 15;
-constexpr int kLiveNotifyMainFunds = 16;
-constexpr int kLiveNotifySubscribe = 27;
-constexpr int kLiveNotifyQuote = 28;
-// High words of code 11.
-constexpr int kPositionsReplaced = 0xFFFF;
-constexpr int kPositionsFrozen = 1;
-constexpr int kPositionsMargins = 2;
-
 class LiveDay {
   public:
     LiveDay(LedgerContext& context, MessageSink& sink, LiveDesk desk)

@@ -82,14 +82,14 @@ class LiveDayTest : public ::testing::Test {
 TEST_F(LiveDayTest, OrderThenTradeMoveFundsAndTellTheWindows) {
     OrderRecord queued = Order(5, '3', 0);
     EXPECT_EQ(OrderChange::kQueued, live.OnOrderReturn(account, &queued, 10).change);
-    EXPECT_TRUE(sink.Has(kLiveNotifyOrders, 0, -1));
-    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyOrders, 0, -1));
+    EXPECT_TRUE(sink.Has(kNotifySubAccount, 0, 0));
     EXPECT_DOUBLE_EQ(3000 * 10 * 0.1 * 2 + 4, account.funds.frozen);
 
     OrderRecord traded = Order(5, '0', 2);
     sink.notices.clear();
     EXPECT_EQ(OrderChange::kTraded, live.OnOrderReturn(account, &traded, 11).change);
-    EXPECT_TRUE(sink.Has(kLiveNotifyOrders, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyOrders, 0, 0));
     TradeRecord trade = MakeTrade("M2605", kBuy, kOpen, 2, 3010, "77");  // spelt differently
     trade.orderNumber = 5;
     ASSERT_TRUE(live.OnTradeReturn(account, trade));
@@ -97,9 +97,9 @@ TEST_F(LiveDayTest, OrderThenTradeMoveFundsAndTellTheWindows) {
     EXPECT_STREQ("m2605", account.trades[0].instrument);
     EXPECT_DOUBLE_EQ(4, account.trades[0].commission);
     EXPECT_DOUBLE_EQ(3010, account.orders[0].averagePrice);
-    EXPECT_TRUE(sink.Has(kLiveNotifyTrades, 0, 0));
-    EXPECT_TRUE(sink.Has(kLiveNotifyPositions, kPositionsReplaced, 0));
-    EXPECT_TRUE(sink.Has(kLiveNotifySubscribe, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyTrades, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyPositions, kPositionsReplaced, 0));
+    EXPECT_TRUE(sink.Has(kNotifySubscribe, 0, 0));
     EXPECT_DOUBLE_EQ(0, account.funds.frozen);
     EXPECT_DOUBLE_EQ(3000 * 10 * 0.1 * 2, account.funds.margin);
     EXPECT_DOUBLE_EQ(4, account.funds.commission);
@@ -128,15 +128,14 @@ TEST_F(LiveDayTest, PushedQuoteMovesTheHoldersProfitsAndNotifiesTheContract) {
     ContractRecord* contract = live.OnQuote(quote, true);
     ASSERT_NE(nullptr, contract);
     EXPECT_DOUBLE_EQ(100, account.funds.positionProfit);
-    EXPECT_TRUE(
-        sink.Has(kLiveNotifyQuote, kQuoteLastChanged, reinterpret_cast<intptr_t>(contract)));
-    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<intptr_t>(contract)));
+    EXPECT_TRUE(sink.Has(kNotifySubAccount, 0, 0));
     // The same last price with more volume: bit 1 only, no funds.
     sink.notices.clear();
     quote.volume += 5;
     live.OnQuote(quote, true);
-    EXPECT_TRUE(sink.Has(kLiveNotifyQuote, kQuoteVolumeGrew, reinterpret_cast<intptr_t>(contract)));
-    EXPECT_FALSE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifyQuote, kQuoteVolumeGrew, reinterpret_cast<intptr_t>(contract)));
+    EXPECT_FALSE(sink.Has(kNotifySubAccount, 0, 0));
     // An unknown instrument is ignored.
     std::snprintf(quote.instrument, sizeof quote.instrument, "zz9999");
     EXPECT_EQ(nullptr, live.OnQuote(quote, true));
@@ -153,7 +152,7 @@ TEST_F(LiveDayTest, DepositAndWithdrawal) {
     EXPECT_DOUBLE_EQ(3800, account.funds.depositsMinusWithdrawals);
     EXPECT_DOUBLE_EQ(700000, account.funds.priorityCapital);
     EXPECT_DOUBLE_EQ(1003800, account.funds.available);
-    EXPECT_TRUE(sink.Has(kLiveNotifySubFunds, 0, 0));
+    EXPECT_TRUE(sink.Has(kNotifySubAccount, 0, 0));
 }
 
 // After every random event the kept-up lists and sums equal what a full
