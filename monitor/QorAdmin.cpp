@@ -10,7 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     StartUpParts parts;
     parts.runLogin = [](TradingKernel& kernel, WindowMessageSink& sink, const std::string& userRoot,
                         std::string* password) {
-        LoginDialog login(kernel, sink, userRoot, std::string());
+        LoginDialog login(kernel, sink, userRoot);
         const bool accepted = login.Run();
         if (accepted) {
             *password = login.Password();

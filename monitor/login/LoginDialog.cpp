@@ -11,6 +11,10 @@
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/GbkText.h"
+#include "shell/skin/Skin.h"
+#include "shell/win/BitmapDraw.h"
+#include "shell/win/DoubleBuffer.h"
+#include "shell/win/Gdi.h"
 #include "windows/InfoTextDialog.h"
 
 namespace {
@@ -68,14 +72,17 @@ class LoginDialog::FieldKeys : public Wnd {
     LoginDialog& owner_;
 };
 
-LoginDialog::LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
-                         std::string skinFile)
+LoginDialog::LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot)
     : kernel_(kernel),
       sink_(sink),
       userRoot_(std::move(userRoot)),
-      layout_(ReadLoginLayout(skinFile)) {}
+      layout_(CurrentSkin().settings.login) {}
 
-LoginDialog::~LoginDialog() = default;
+LoginDialog::~LoginDialog() {
+    if (backgroundBrush_ != nullptr) {
+        DeleteObject(backgroundBrush_);
+    }
+}
 
 bool LoginDialog::Run() {
     return RunModal(GetModuleHandleW(nullptr), IDD_LOGIN, nullptr) == IDOK;
@@ -107,10 +114,19 @@ bool LoginDialog::OnInitDialog() {
     LoadSavedValues();
     NewCode();
     SetHint(kInitialHint);
-    // The skin's size, centred on the screen.
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kDialogWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kDialogHeight) / 2;
-    SetWindowPos(hwnd, nullptr, x, y, kDialogWidth, kDialogHeight, SWP_NOZORDER);
+    // The size of the skin's picture, centred on the screen.
+    int width = kDialogWidth;
+    int height = kDialogHeight;
+    HBITMAP picture = CurrentSkin().bitmaps.login.Get();
+    BITMAP info = {};
+    if (picture != nullptr && GetObjectW(picture, sizeof info, &info) != 0) {
+        width = info.bmWidth;
+        height = info.bmHeight;
+        backgroundBrush_ = CreatePatternBrush(picture);
+    }
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER);
     const HWND first = GetWindowTextLengthW(Item(IDC_LOGIN_ACCOUNT)) > 0 ? Item(IDC_LOGIN_PASSWORD)
                                                                          : Item(IDC_LOGIN_ACCOUNT);
     SetFocus(first);
@@ -132,6 +148,7 @@ void LoginDialog::ApplyLayout() {
     Place(Item(IDC_LOGIN_NETWORK), layout_.sysLink1);
     Place(Item(IDC_LOGIN_SAVEACCOUNT), layout_.check1);
     Place(Item(IDC_LOGIN_HINT), layout_.static1);
+    ShowWindow(Item(IDC_LOGIN_HINT), SW_HIDE);
     Place(Item(IDOK), layout_.button1);
     Place(Item(IDCANCEL), layout_.button2);
 }
@@ -196,7 +213,7 @@ void LoginDialog::DrawCode(HDC dc) {
     const int y0 = layout_.verify.top;
     RECT picture = {x0, y0, x0 + kCodeWidth, y0 + kCodeHeight};
     FillRect(dc, &picture, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+    HBRUSH frame = CreateSolidBrush(CurrentSkin().colours.editBorder);
     FrameRect(dc, &picture, frame);
     DeleteObject(frame);
     SetBkMode(dc, TRANSPARENT);
@@ -219,48 +236,75 @@ void LoginDialog::PaintDialog() {
     HDC dc = BeginPaint(hwnd, &paint);
     RECT client;
     GetClientRect(hwnd, &client);
+    {
+        DoubleBuffer buffer(dc, client);
+        HDC target = buffer.Get();
+        HBITMAP picture = CurrentSkin().bitmaps.login.Get();
+        if (picture != nullptr) {
+            DrawBitmap(target, picture, 0, 0);
+        } else {
+            PaintWithoutPicture(target, client);
+        }
+        if (SecurityType() == kSecurityCode) {
+            DrawCode(target);
+        }
+        DrawHint(target);
+    }
+    EndPaint(hwnd, &paint);
+}
+
+// The hint line is drawn here on the picture, in the skin's message colour;
+// its static control only holds the text.
+void LoginDialog::DrawHint(HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, CurrentSkin().bitmaps.login ? layout_.msgColor : GetSysColor(COLOR_BTNTEXT));
+    SelectObjectScope font(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    RECT where = layout_.static1;
+    const std::wstring text = WindowText(Item(IDC_LOGIN_HINT));
+    DrawTextW(dc, text.c_str(), -1, &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// A skin without its picture: a plain head band, the labels and the keypad area.
+void LoginDialog::PaintWithoutPicture(HDC dc, const RECT& client) {
     FillRect(dc, &client, DialogBackgroundBrush());
-    // The head band by which the dialog is dragged, with the program's name.
     RECT band = {0, 0, client.right, 200};
     HBRUSH head = CreateSolidBrush(RGB(31, 78, 121));
     FillRect(dc, &band, head);
     DeleteObject(head);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
-    HFONT title =
-        CreateFontW(-36, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    HGDIOBJ previous = SelectObject(dc, title);
+    SelectObjectScope title(dc, CurrentSkin().boldText.Get());
     DrawTextW(dc, L"Kestrel", -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, previous);
-    DeleteObject(title);
-    // Labels of the fields, left of them.
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SelectObjectScope font(dc, CurrentSkin().text.Get());
     const struct {
         const RECT& field;
         const wchar_t* text;
     } labels[] = {
-        {layout_.edit1, L"管理员账号"}, {layout_.edit2, L"交易密码"}, {layout_.list1, L"交易站点"}};
+        {layout_.edit1, L"管理员"}, {layout_.edit2, L"密  码"}, {layout_.edit3, L"验  证"}};
     for (const auto& label : labels) {
-        RECT where = {label.field.left - 90, label.field.top, label.field.left - 6,
+        RECT where = {layout_.edit1.left - 60, label.field.top, layout_.edit1.left - 6,
                       label.field.bottom};
-        if (&label.field == &layout_.list1) {
-            where = {label.field.left, label.field.top - 20, label.field.right,
-                     label.field.top - 2};
-            DrawTextW(dc, label.text, -1, &where, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
-            continue;
-        }
         DrawTextW(dc, label.text, -1, &where, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
-    DrawEdge(dc, const_cast<RECT*>(&layout_.softkb), EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    RECT keypadLabel = layout_.softkb;
-    DrawTextW(dc, L"软键盘", -1, &keypadLabel, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, font);
-    if (SecurityType() == kSecurityCode) {
-        DrawCode(dc);
+    RECT keypad = layout_.softkb;
+    DrawEdge(dc, &keypad, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    DrawTextW(dc, L"软键盘", -1, &keypad, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// Static texts and check boxes lie on the skin's picture: their background is
+// the picture at their place, their text in the skin's message colour.
+INT_PTR LoginDialog::ControlBackground(HDC dc, HWND control) {
+    SetBkMode(dc, TRANSPARENT);
+    if (backgroundBrush_ == nullptr) {
+        return reinterpret_cast<INT_PTR>(DialogBackgroundBrush());
     }
-    EndPaint(hwnd, &paint);
+    SetTextColor(dc, layout_.msgColor);
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    SetBrushOrgEx(dc, -rect.left, -rect.top, nullptr);
+    return reinterpret_cast<INT_PTR>(backgroundBrush_);
 }
 
 bool LoginDialog::OnLeftButton(POINT point) {
@@ -316,8 +360,8 @@ bool LoginDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
             return true;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            *result = reinterpret_cast<INT_PTR>(DialogBackgroundBrush());
+            *result =
+                ControlBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             return true;
         case WM_LBUTTONDOWN: {
             const POINT point = {static_cast<short>(LOWORD(lParam)),
@@ -389,9 +433,9 @@ void LoginDialog::OpenNetworkSettings() {
 
 void LoginDialog::SetHint(const std::wstring& text) {
     SetDlgItemTextW(hwnd, IDC_LOGIN_HINT, text.c_str());
-    // The hint's background is the dialog's: repaint it behind the new text.
+    // The dialog draws the hint: repaint its line.
     RECT rect = layout_.static1;
-    InvalidateRect(hwnd, &rect, TRUE);
+    InvalidateRect(hwnd, &rect, FALSE);
 }
 
 void LoginDialog::EnableControls(bool enable) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "login/LoginLayout.h"
 #include "shell/Keypad.h"
+#include "shell/skin/SkinSettings.h"
 #include "shell/win/Dialog.h"
 #include "shell/win/Wnd.h"
 
@@ -20,10 +20,9 @@ class WindowMessageSink;
 
 class LoginDialog : public Dialog {
   public:
-    // userRoot: the users' root (the settings file "%sqoradmin.ini");
-    // skinFile: the skin's settings for the layout ("" for the defaults).
-    LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
-                std::string skinFile);
+    // userRoot: the users' root (the settings file "%sqoradmin.ini"). The
+    // layout and the pictures come from the active skin.
+    LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot);
     ~LoginDialog() override;
 
     // True when the login and the initial load finished.
@@ -54,7 +53,10 @@ class LoginDialog : public Dialog {
     void LoadSavedValues();
     void NewCode();
     void PaintDialog();
+    void PaintWithoutPicture(HDC dc, const RECT& client);
+    INT_PTR ControlBackground(HDC dc, HWND control);
     void DrawCode(HDC dc);
+    void DrawHint(HDC dc);
     bool OnLeftButton(POINT point);
     bool OnFieldKey(HWND field, UINT key);
     void Login();
@@ -71,6 +73,7 @@ class LoginDialog : public Dialog {
     std::string userRoot_;
     std::string section_;  // the trade system's short name
     LoginLayout layout_;
+    HBRUSH backgroundBrush_ = nullptr;  // the skin's picture, for the controls' backgrounds
     std::string code_;
     int codeAngles_[4] = {};
     COLORREF codeColors_[4] = {};

@@ -1,24 +1,25 @@
 #pragma once
-// What the start-up dialogs borrow from the look: the background brush, the
-// border colour of text views, the fixed text font, and the rule that Escape
-// never closes a dialog. System colours stand in until the skin provides its own.
+// What the start-up dialogs borrow from the active skin: the background
+// brush, the border colour of text views and the fixed text font; and the
+// rule that Escape never closes a dialog.
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
 
-// The skin's BackGround brush.
+#include "shell/skin/Skin.h"
+
+// The skin's BackGround brush (the system's face colour before a skin is loaded).
 inline HBRUSH DialogBackgroundBrush() {
-    return GetSysColorBrush(COLOR_BTNFACE);
+    HBRUSH brush = CurrentSkin().backGroundBrush.Get();
+    return brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE);
 }
 // The skin's ListBorder colour.
 inline COLORREF ListBorderColor() {
-    return GetSysColor(COLOR_BTNSHADOW);
+    return CurrentSkin().colours.listBorder;
 }
-// The skin's fixed font: 宋体, height -16, weight 400 (owned by the caller).
-inline HFONT CreateFixedTextFont() {
-    return CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       FIXED_PITCH | FF_MODERN, L"宋体");
+// The skin's fixed font: 宋体, height -16, weight 400 (owned by the skin).
+inline HFONT FixedTextFont() {
+    return CurrentSkin().fixedText.Get();
 }
 
 // True for the IDCANCEL that the dialog manager sends for the Escape key

@@ -13,6 +13,7 @@
 #include "shell/DiskSpace.h"
 #include "shell/GbkText.h"
 #include "shell/UserRoot.h"
+#include "shell/skin/Skin.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int StartUp(const StartUpParts& parts) {
         ResolveUserRoot(configured, SystemUserRootPlatform(".\\UserPath.ini"));
     CreateDirectoryChain(userRoot + "page\\");
     WarnWhenDiskIsFull(userRoot);
+    LoadSkin(nullptr, ".\\");
 
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(1, 1), &wsa) != 0) {

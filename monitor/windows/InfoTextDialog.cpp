@@ -43,12 +43,6 @@ std::string InfoTextContent(const std::string& path) {
     return text;
 }
 
-InfoTextDialog::~InfoTextDialog() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
 INT_PTR InfoTextDialog::Run(HWND parent) {
     LoadLibraryW(L"Msftedit.dll");  // registers the rich-text view's class
     const INT_PTR result = RunModal(GetModuleHandleW(nullptr), IDD_INFOTEXT, parent);
@@ -65,8 +59,7 @@ bool InfoTextDialog::OnInitDialog() {
     GetClientRect(hwnd, &client);
     PostMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
 
-    font_ = CreateFixedTextFont();
-    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(FixedTextFont()), FALSE);
     SendMessageW(view, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
     SendMessageW(view, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(view, EM_SETEVENTMASK, 0, ENM_LINK);

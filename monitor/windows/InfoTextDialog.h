@@ -24,7 +24,6 @@ std::string InfoTextContent(const std::string& path);
 class InfoTextDialog : public Dialog {
   public:
     InfoTextDialog(int kind, std::string path) : kind_(kind), path_(std::move(path)) {}
-    ~InfoTextDialog() override;
 
     // 1 for "确认" or Enter, 2 for "退出" or the close box.
     INT_PTR Run(HWND parent);
@@ -45,5 +44,4 @@ class InfoTextDialog : public Dialog {
     int margin_ = 0;
     int top_ = 0;
     RECT viewRect_ = {};
-    HFONT font_ = nullptr;
 };
