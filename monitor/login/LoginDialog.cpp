@@ -471,6 +471,13 @@ void LoginDialog::Login() {
         return;
     }
 
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    const int32_t date = today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+    if (!kernel_.OpenTradeLog(input.account.c_str(), date)) {
+        return;  // the kernel has said why
+    }
+
     wchar_t serverName[BRIDGE_SERVER_NAME_SIZE] = {};
     SendMessageW(list, LB_GETTEXT, server, reinterpret_cast<LPARAM>(serverName));
     const std::string settings = SettingsFile();

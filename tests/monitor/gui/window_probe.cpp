@@ -3,7 +3,8 @@
 //   window_probe TITLE ID         the text of its child control ID (UTF-8)
 //   window_probe TITLE ID checked 1 when the control is checked, else 0
 //   window_probe TITLE ID enabled 1 when the control is enabled, else 0
-// Exits with 1 when the window or the control does not exist.
+// The window is the first visible top-level window with that title. Exits
+// with 1 when the window or the control does not exist.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +22,22 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+struct Search {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM data) {
+    Search* search = reinterpret_cast<Search*>(data);
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    if (IsWindowVisible(window) && std::wstring(title) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -28,7 +45,9 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: window_probe TITLE [ID [checked|enabled]]\n");
         return 2;
     }
-    HWND window = FindWindowW(nullptr, argv[1]);
+    Search search = {argv[1], nullptr};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+    HWND window = search.found;
     if (window == nullptr) {
         return 1;
     }

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The main window driven with keys as a person would: Escape and Enter do
+# nothing, the lock hides it until the right password is typed into the
+# unlock dialog (a wrong one is refused), closing asks "退出Kestrel？  " and
+# "否" keeps it open, "是" ends it and stores its placement in user.ini.
+#   main_window_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
+set -uo pipefail
+src=$1 dir=$2 bin=$3 out=$4
+gui="$src/scripts/gui"
+source "$src/scripts/wine-env"
+qor_wine_env "$dir"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+probe() { DISPLAY=$("$src/scripts/wine-display" current "$dir") "$QOR_WINE" "$bin/window_probe.exe" "$@" | tr -d '\r'; }
+visible() { DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+rm -rf "$out"
+mkdir -p "$out/program"
+cp -r "$bin/skin" "$out/program/" 2>/dev/null
+pid=$("$gui" start "$dir" "$bin/main_window_host.exe" "$(winepath_of "$out/program")") || fail "start"
+main=$("$gui" wait "$dir" '^8001 - Kestrel$' 60 "$pid") || fail "no main window"
+sleep 1
+"$gui" shot "$dir" "$out/main.png" "$main" || fail "screenshot"
+
+"$gui" keys "$dir" "$main" Escape Return
+sleep 1
+visible '^8001 - Kestrel$' || fail "Escape or Enter closed the main window"
+
+# 系统 > 锁定 (&L) from the keyboard: F10 to the menu bar, Down opens 系统.
+"$gui" keys "$dir" "$main" F10 Down
+sleep 0.5
+DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool key --delay 100 Down Return
+# The unlock dialog carries the main window's title; it has the password field.
+for _ in $(seq 50); do
+  [ "$(probe '8001 - Kestrel' 1058 enabled 2>/dev/null)" = 1 ] && break
+  sleep 0.2
+done
+[ "$(probe '8001 - Kestrel' 1058 enabled)" = 1 ] || fail "no unlock dialog"
+visible_main=$(DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool search --onlyvisible --name '^8001 - Kestrel$' | wc -l)
+[ "$visible_main" = 1 ] || fail "the main window was not hidden while locked"
+unlock=$("$gui" wait "$dir" '^8001 - Kestrel$' 20 "$pid") || fail "no unlock dialog"
+"$gui" shot "$dir" "$out/unlock.png" "$unlock"
+"$gui" type "$dir" "$unlock" "654321"
+"$gui" keys "$dir" "$unlock" Return
+box=$("$gui" wait "$dir" '^错误$' 20 "$pid") || fail "a wrong password was not refused"
+[ "$(probe '错误' 65535)" = "输入的密码不正确。  " ] || fail "refusal text: $(probe '错误' 65535)"
+"$gui" keys "$dir" "$box" Return
+sleep 1
+"$gui" keys "$dir" "$unlock" ctrl+a BackSpace
+"$gui" type "$dir" "$unlock" "123456"
+"$gui" keys "$dir" "$unlock" Return
+sleep 2
+[ "$(probe '8001 - Kestrel' 1058 enabled 2>/dev/null)" != 1 ] || fail "the unlock dialog is still open"
+main=$("$gui" wait "$dir" '^8001 - Kestrel$' 20 "$pid") || fail "the main window did not come back"
+
+"$gui" keys "$dir" "$main" alt+F4
+question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothing"
+[ "$(probe '确认' 65535)" = "退出Kestrel？  " ] || fail "question text: $(probe '确认' 65535)"
+"$gui" shot "$dir" "$out/question.png" "$question"
+"$gui" click "$dir" "$question" 146 65  # 否
+for _ in $(seq 25); do visible '^确认$' || break; sleep 0.2; done
+visible '^确认$' && fail "the question stayed after 否"
+visible '^8001 - Kestrel$' || fail "answering 否 closed the main window"
+"$gui" keys "$dir" "$main" alt+F4
+question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothing the second time"
+"$gui" keys "$dir" "$question" Return  # 是, the default
+code=$("$gui" finish "$dir" "$pid" 30)
+[ "$code" = 0 ] || fail "the host ended with $code"
+grep -a -q '^WndPos=0,' "$out/program/user.ini" || fail "no placement stored: $(cat "$out/program/user.ini")"
+echo "main window: Escape kept it, lock and unlock, exit question, placement stored"
