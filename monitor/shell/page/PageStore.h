@@ -1,0 +1,24 @@
+#pragma once
+// File access of the page list and page files, so that their rules can be
+// driven without a disk. Paths are byte strings in the program's code page,
+// relative ones taken from the working directory (the program's directory).
+#include <string>
+
+class PageStore {
+  public:
+    virtual ~PageStore() = default;
+    virtual bool Read(const std::string& path, std::string& bytes) const = 0;
+    // Creates or truncates the file.
+    virtual bool Write(const std::string& path, const std::string& bytes) = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+    virtual bool Remove(const std::string& path) = 0;
+};
+
+// The real files (C stdio; backslashes are the platform's separators).
+class DiskPageStore : public PageStore {
+  public:
+    bool Read(const std::string& path, std::string& bytes) const override;
+    bool Write(const std::string& path, const std::string& bytes) override;
+    bool Exists(const std::string& path) const override;
+    bool Remove(const std::string& path) override;
+};
