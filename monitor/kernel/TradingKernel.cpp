@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "LiveEvents.h"
 #include "SettingsFiles.h"
 #include "UserFiles.h"
 #include "Weekday.h"
@@ -16,7 +17,8 @@ constexpr std::size_t kAccountKeySize = 16;
 
 }  // namespace
 
-TradingKernel::TradingKernel(KernelEnvironment environment) : env_(std::move(environment)) {
+TradingKernel::TradingKernel(KernelEnvironment environment)
+    : env_(std::move(environment)), live_(std::make_unique<LiveEvents>(*this)) {
     const int32_t now = ClockOf(env_.time->Now());
     for (int32_t& clock : clocks_.exchangeClock) {
         clock = now;
@@ -140,6 +142,7 @@ void TradingKernel::ReleaseAccounts() {
     }
     subAccounts.Clear();
     mainAccounts.Clear();
+    live_->Day().InvalidateHolders();
 }
 
 void TradingKernel::CloseTradeLog() {
@@ -242,6 +245,7 @@ void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
             if (eventObserver_) {
                 eventObserver_(kind, channel, data);
             }
+            live_->Handle(kind, channel, data);
             return;
         default:
             break;
@@ -249,6 +253,7 @@ void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
     if (eventObserver_) {
         eventObserver_(kind, channel, data);
     }
+    live_->Handle(kind, channel, data);
     if (data != 0 && Bridge().TraderDllFree != nullptr) {
         Bridge().TraderDllFree(reinterpret_cast<void*>(data));
     }

@@ -55,6 +55,8 @@ struct KernelEnvironment {
     const TradeBridgeApi* bridgeTable = nullptr;
 };
 
+class LiveEvents;
+
 class TradingKernel {
   public:
     explicit TradingKernel(KernelEnvironment environment);
@@ -119,8 +121,11 @@ class TradingKernel {
     const TallyLogApi& TallyLog() const { return tallyLog_.Api(); }
     const KernelSettings& Settings() const { return settings_; }
     const SoundTable* Sounds() const { return sounds_.get(); }
+    // The live events of the day: order, trade and quote returns and the rest.
+    LiveEvents& Live() { return *live_; }
     const ExchangeClockState& Clocks() const { return clocks_; }
     MessageSink& Sink() const { return *env_.sink; }
+    TimeSource& Time() const { return *env_.time; }
 
     // Hooks for the parts built on the kernel: the refresh of all accounts
     // after a reconnect, the task engine's time-out check on every clock
@@ -178,5 +183,6 @@ class TradingKernel {
     std::function<void()> refreshStarter_;
     std::function<void()> taskTimeoutCheck_;
     std::function<void(int, int, LPARAM)> eventObserver_;
+    std::unique_ptr<LiveEvents> live_;
     StatementReceiver* statementReceiver_ = nullptr;
 };

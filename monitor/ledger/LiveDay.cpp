@@ -163,6 +163,9 @@ ContractRecord* LiveDay::OnQuote(const QuoteRecord& quote, bool pushed) {
         return contract;
     }
     if (bits & kQuoteLastChanged) {
+        if (!holdersValid_) {
+            RebuildHolders();
+        }
         auto found =
             holders_.find(InstrumentKey(contract->instrument, sizeof contract->instrument));
         if (found != holders_.end()) {
@@ -221,6 +224,7 @@ void LiveDay::OnTransfer(AccountNode& account, const TransferEvent& transfer, bo
 
 void LiveDay::RebuildHolders() {
     holders_.clear();
+    holdersValid_ = true;
     for (RecordList<AccountNode*>* list : {desk_.subAccounts, desk_.mainAccounts}) {
         if (list == nullptr) {
             continue;
@@ -243,6 +247,9 @@ void LiveDay::RebuildHolders() {
 }
 
 void LiveDay::UpdateHolder(AccountNode& account, const char* instrument) {
+    if (!holdersValid_) {
+        return;  // built whole at the next quote
+    }
     bool holds = false;
     for (const PositionRecord& position : account.positions) {
         if (SameText(position.instrument, instrument)) {

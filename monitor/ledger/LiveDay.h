@@ -47,8 +47,15 @@ class LiveDay {
     // KernelNotify 15 (sub-account) or 16 (main account) for the account.
     void NotifyFunds(const AccountNode& account, int notifyValue);
 
-    // Which accounts hold which instruments, from scratch (after a load or refresh).
+    // Which accounts hold which instruments, from scratch; InvalidateHolders
+    // has it done at the next pushed quote (after a load or refresh).
     void RebuildHolders();
+    // (also after the accounts were released: the index holds their nodes).
+    void InvalidateHolders() {
+        holdersValid_ = false;
+        holders_.clear();
+        combinationTable_ = nullptr;
+    }
 
   private:
     bool IsSelected(const AccountNode& account) const {
@@ -63,6 +70,7 @@ class LiveDay {
     LiveDesk desk_;
     // instrument -> accounts with a position in it
     std::unordered_map<std::string, std::vector<AccountNode*>> holders_;
+    bool holdersValid_ = false;
     // leg instrument -> indices of the combinations in the desk's table
     std::unordered_map<std::string, std::vector<int>> combinationsOfLeg_;
     const ContractRecord* combinationTable_ = nullptr;

@@ -5,6 +5,7 @@
 #include "LedgerFixture.h"
 #include "OrderRules.h"
 #include "QuoteRules.h"
+#include "RiskNotice.h"
 
 namespace {
 
@@ -246,6 +247,45 @@ TEST(OrderRulesTest, StatusTexts) {
         EXPECT_STREQ(c.text, OrderStatusText(c.status, c.submit, c.traded))
             << c.status << c.submit << c.traded;
     }
+}
+
+}  // namespace
+
+namespace {
+
+RiskNoticeEvent Notice(const char* text) {
+    RiskNoticeEvent notice{};
+    std::snprintf(notice.text, sizeof notice.text, "%s", text);
+    return notice;
+}
+
+TEST(RiskNoticeTest, BracketedTimeOrLocalTime) {
+    struct Case {
+        const char* text;
+        const char* time;
+        const char* message;
+    } cases[] = {
+        {"[09:31:05] margin call", "09:31:05", "margin call"},
+        {"[09:31:05]no blank", "09:31:05", "no blank"},
+        {"[09:31:05]  two blanks", "09:31:05", " two blanks"},
+        {"plain notice", "14:02:03", "plain notice"},
+        {"[9:31:05] not a time", "14:02:03", "[9:31:05] not a time"},
+        {"[09:31", "14:02:03", "[09:31"},
+        {"", "14:02:03", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RiskRecord record = BuildRiskRecord(Notice(c.text), "1001", "Alpha", "14:02:03");
+        EXPECT_STREQ(c.time, record.time);
+        EXPECT_STREQ(c.message, record.text);
+        EXPECT_STREQ("1001", record.accountKey);
+        EXPECT_STREQ("Alpha", record.accountName);
+    }
+    // A text longer than the record keeps what fits, terminated.
+    RiskNoticeEvent longNotice{};
+    std::memset(longNotice.text, 'x', sizeof longNotice.text - 1);
+    const RiskRecord cut = BuildRiskRecord(longNotice, "1001", "Alpha", "14:02:03");
+    EXPECT_EQ(sizeof cut.text - 1, std::strlen(cut.text));
 }
 
 }  // namespace
