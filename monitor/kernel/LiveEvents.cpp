@@ -264,7 +264,7 @@ void LiveEvents::OnSinglePosition(const PositionEvent* event) {
         day_.NotifyFunds(*account, 0);
     }
     if (kernel_.selectedAccount == account) {
-        kernel_.Sink().SendNotify(kLiveNotifyPositions, kPositionsRequeried, index);
+        kernel_.Sink().SendNotify(kNotifyPositions, kPositionsAverages, index);
     }
 }
 

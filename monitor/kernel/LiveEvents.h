@@ -15,12 +15,6 @@
 
 class TradingKernel;
 
-// KernelNotify codes of the live events besides those of the live day.
-constexpr int kNotifyRiskRecord = 19;
-constexpr int kNotifyMaxVolume = 32;
-// High word of code 11: the averages of one position were queried again.
-constexpr int kPositionsRequeried = 6;
-
 class LiveEvents {
   public:
     explicit LiveEvents(TradingKernel& kernel);

@@ -331,7 +331,7 @@ TEST_F(LiveEventsTest, PushedQuoteReachesTheHoldersAndTheWindows) {
     quote.volume = 10;
     Event(BRIDGE_EV_QUOTE_PUSH, 0, &quote);
     EXPECT_DOUBLE_EQ(100, First().funds.positionProfit);
-    const auto quotes = sink.WithCode(kLiveNotifyQuote);
+    const auto quotes = sink.WithCode(kNotifyQuote);
     ASSERT_EQ(1u, quotes.size());
     EXPECT_EQ(kQuoteLastChanged, quotes[0].hi);
     EXPECT_EQ(reinterpret_cast<intptr_t>(&First().contracts[0]), quotes[0].data);
