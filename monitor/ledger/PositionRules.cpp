@@ -673,18 +673,24 @@ double OrderAveragePrice(const AccountNode& account, const OrderRecord& order) {
 
 bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument) {
     const int first = instrument != nullptr ? RunStart(account.positions, instrument) : 0;
+    const char* markedOf = nullptr;
+    double price = 0;
+    int multiple = 1;
     for (int i = first; i < account.positions.Size(); ++i) {
         PositionRecord& position = account.positions[i];
         if (instrument != nullptr && !SameText(position.instrument, instrument)) {
             break;
         }
-        const double price = MarkPrice(context.market->QuoteContract(position.instrument));
+        // Positions are sorted by instrument: price and multiple once per instrument.
+        if (markedOf == nullptr || !SameText(markedOf, position.instrument)) {
+            markedOf = position.instrument;
+            price = MarkPrice(context.market->QuoteContract(position.instrument));
+            multiple = Multiple(FindContract(account, position.instrument));
+        }
         if (price == 0) {
             continue;
         }
-        const double scale = position.volume *
-                             Multiple(FindContract(account, position.instrument)) *
-                             SideSign(position.direction);
+        const double scale = position.volume * multiple * SideSign(position.direction);
         position.floatingProfit = (price - position.openAverage) * scale;
         position.positionProfit = (price - position.holdingAverage) * scale;
     }
