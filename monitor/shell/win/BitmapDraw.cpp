@@ -99,3 +99,25 @@ void DrawVerticalParts(HDC dc, HBITMAP top, HBITMAP middle, HBITMAP bottom, cons
                bottomSize.cy - bottomHeight, SRCCOPY);
     }
 }
+
+void StretchKeepingEdges(HDC dc, HBITMAP bitmap, const RECT& area, int edge) {
+    const SIZE size = BitmapSize(bitmap);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (size.cx <= 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    if (edge * 2 >= size.cy || edge * 2 >= height) {
+        StretchBitmap(dc, bitmap, area);
+        return;
+    }
+    MemoryDc source(dc);
+    SelectObjectScope select(source.Get(), bitmap);
+    const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, area.left, area.top, width, edge, source.Get(), 0, 0, size.cx, edge, SRCCOPY);
+    StretchBlt(dc, area.left, area.top + edge, width, height - 2 * edge, source.Get(), 0, edge,
+               size.cx, size.cy - 2 * edge, SRCCOPY);
+    StretchBlt(dc, area.left, area.bottom - edge, width, edge, source.Get(), 0, size.cy - edge,
+               size.cx, edge, SRCCOPY);
+    SetStretchBltMode(dc, previousMode);
+}

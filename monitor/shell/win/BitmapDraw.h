@@ -15,3 +15,7 @@ void StretchBitmap(HDC dc, HBITMAP bitmap, const RECT& area);
 void DrawHorizontalParts(HDC dc, HBITMAP left, HBITMAP middle, HBITMAP right, const RECT& area);
 // Top cap, tiled middle, bottom cap down the rectangle's height.
 void DrawVerticalParts(HDC dc, HBITMAP top, HBITMAP middle, HBITMAP bottom, const RECT& area);
+
+// Stretches the bitmap over the rectangle but keeps its top and bottom `edge`
+// rows unstretched in height (rounded corners stay round at any height).
+void StretchKeepingEdges(HDC dc, HBITMAP bitmap, const RECT& area, int edge);

@@ -3,6 +3,9 @@
 // what its children tell it, message pumping and rendering a control into a
 // bitmap to probe its pixels.
 #include <windows.h>
+// clang-format off
+#include <commctrl.h>
+// clang-format on
 
 #include <functional>
 #include <string>
