@@ -121,6 +121,7 @@ void TradingKernel::Reset() {
     if (Bridge().TradeFinalize != nullptr) {
         Bridge().TradeFinalize(window);
     }
+    loadChain_.Stop();
     selectedAccount = nullptr;
     ReleaseAccounts();
     groups.Clear();
@@ -230,35 +231,6 @@ void TradingKernel::OnTimer(UINT_PTR timerId) {
     }
 }
 
-void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
-    switch (kind) {
-        case BRIDGE_EV_CONNECTION:
-            OnConnectionState(channel, static_cast<int32_t>(data));
-            return;
-        case BRIDGE_EV_CONNECTING:
-            env_.sink->SendNotify(kNotifyConnecting, channel, 0);
-            return;
-        case BRIDGE_EV_SETTLEMENT:
-            OnSettlementEvent(channel, data);
-            break;
-        case BRIDGE_EV_MARKET_STATUS:  // lParam is a number, not a record
-            if (eventObserver_) {
-                eventObserver_(kind, channel, data);
-            }
-            live_->Handle(kind, channel, data);
-            return;
-        default:
-            break;
-    }
-    if (eventObserver_) {
-        eventObserver_(kind, channel, data);
-    }
-    live_->Handle(kind, channel, data);
-    if (data != 0 && Bridge().TraderDllFree != nullptr) {
-        Bridge().TraderDllFree(reinterpret_cast<void*>(data));
-    }
-}
-
 void TradingKernel::OnConnectionState(int channel, int32_t state) {
     refreshing = 0;
     int32_t& stored = channel == 0 ? tradeConnState : quoteConnState;
@@ -277,6 +249,8 @@ void TradingKernel::OnConnectionState(int channel, int32_t state) {
             lastManualQueryTick = 0;
             if (refreshStarter_) {
                 refreshStarter_();
+            } else {
+                Refresh();
             }
         }
     }

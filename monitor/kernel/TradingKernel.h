@@ -13,7 +13,9 @@
 #include "AccountNode.h"
 #include "BridgeAbi.h"
 #include "ExchangeClock.h"
+#include "KernelComputations.h"
 #include "KernelSettings.h"
+#include "LoadChain.h"
 #include "MessageSink.h"
 #include "ParamFile.h"
 #include "PositionRequery.h"
@@ -85,6 +87,18 @@ class TradingKernel {
     // Stops the timers and releases the buffers, the trade log and the lists.
     void Destroy();
 
+    // The user's refresh of orders, trades, positions, details and funds of
+    // every account; false when refused (too soon, or one still running).
+    bool Refresh() { return loadChain_.Refresh(); }
+    // Funds of one account, outside the load; false when not sent.
+    bool QueryFunds(const AccountNode* account) { return loadChain_.QueryFunds(account); }
+    LoadChain& Load() { return loadChain_; }
+    // The seam to the position, margin and funds computations.
+    KernelComputations& Computations() { return *computations_; }
+    void SetComputations(std::unique_ptr<KernelComputations> computations) {
+        computations_ = std::move(computations);
+    }
+
     // At login: restarts ordrtime.tmp and scriptorder.ini of a new trading day.
     void ResetTradingDayFiles(const char* tradeDate);
     void CloseTradeLog();
@@ -128,9 +142,9 @@ class TradingKernel {
     TimeSource& Time() const { return *env_.time; }
 
     // Hooks for the parts built on the kernel: the refresh of all accounts
-    // after a reconnect, the task engine's time-out check on every clock
-    // tick, and a look at every bridge event the kernel does not handle
-    // itself (before the record is handed back).
+    // after a reconnect (Refresh when unset), the task engine's time-out
+    // check on every clock tick, and a look at every record event before the
+    // kernel handles it and hands the record back.
     void SetRefreshStarter(std::function<void()> start) { refreshStarter_ = std::move(start); }
     void SetTaskTimeoutCheck(std::function<void()> check) { taskTimeoutCheck_ = std::move(check); }
     void SetBridgeEventObserver(std::function<void(int kind, int channel, LPARAM data)> observer) {
@@ -164,6 +178,11 @@ class TradingKernel {
     std::unique_ptr<SubscriptionEntry[]> subscription;
     std::unique_ptr<SubscriptionEntry[]> subscriptionScratch;
     int32_t subscriptionLength = 0;
+    // The administrator's name as the bridge reports it at login (GBK); the
+    // main window's title is "%s - Kestrel" with it.
+    char investorName[BRIDGE_INVESTOR_NAME_SIZE] = {};
+    // Margin price basis, floating-profit algorithm, close-profit inclusion.
+    char tradingParams[3] = {'4', '2', '0'};
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -185,4 +204,6 @@ class TradingKernel {
     std::function<void(int, int, LPARAM)> eventObserver_;
     std::unique_ptr<LiveEvents> live_;
     StatementReceiver* statementReceiver_ = nullptr;
+    LoadChain loadChain_{*this};
+    std::unique_ptr<KernelComputations> computations_{new KernelComputations(*env_.sink)};
 };

@@ -18,7 +18,27 @@ void CopyText(char* out, const std::string& text) {
     }
 }
 
+// Writes the call down and answers what the test asked for.
+int Query(const std::string& name, const std::string& arguments = std::string()) {
+    g_state.queries.push_back(arguments.empty() ? name : name + " " + arguments);
+    const auto found = g_state.results.find(name);
+    return found != g_state.results.end() ? found->second : g_state.queryResult;
+}
+
+std::string Arguments(int id, const char* code, int flag) {
+    return std::to_string(id) + " " + code + " " + std::to_string(flag);
+}
+
 }  // namespace
+
+int FakeBridgeState::exchangeRank(const char* exchange) const {
+    for (int i = 0; i < BRIDGE_EXCHANGE_COUNT; ++i) {
+        if (exchangePresent[i] && std::strcmp(exchanges[i].id, exchange) == 0) {
+            return exchanges[i].rank;
+        }
+    }
+    return -1;
+}
 
 FakeBridgeState& FakeBridge() {
     return g_state;
@@ -64,7 +84,7 @@ TradeBridgeApi MakeFakeBridgeApi() {
         CopyText(identifier, g_state.investorId);
         return 0;
     };
-    api.IsReady = []() { return 1; };
+    api.IsReady = []() { return g_state.ready; };
     api.IsCffex = []() { return 0; };
     api.GetExchange = [](int index) -> const BridgeExchange* {
         if (index < 0 || index >= BRIDGE_EXCHANGE_COUNT || !g_state.exchangePresent[index]) {
@@ -72,7 +92,7 @@ TradeBridgeApi MakeFakeBridgeApi() {
         }
         return &g_state.exchanges[index];
     };
-    api.GetExchangeByCode = [](const char*) { return -1; };
+    api.GetExchangeByCode = [](const char* exchange) { return g_state.exchangeRank(exchange); };
     api.SetExchangeTime = [](int index, int hhmmss, uint32_t tick) {
         g_state.exchangeTimeCalls.push_back({index, hhmmss, tick});
         if (g_state.followSetExchangeTime && index >= 0 && index < BRIDGE_EXCHANGE_COUNT) {
@@ -81,30 +101,48 @@ TradeBridgeApi MakeFakeBridgeApi() {
         }
         return 0;
     };
-    api.QueryGroups = []() { return kUnsupported; };
-    api.QueryGroupAccounts = []() { return kUnsupported; };
-    api.QueryMainAccounts = []() { return kUnsupported; };
-    api.QueryTradingAccount = [](int, const char*, const char*, int) { return kUnsupported; };
-    api.QueryInvestorPosition = [](int, const char*, int) { return kUnsupported; };
+    api.QueryGroups = []() { return Query("QueryGroups"); };
+    api.QueryGroupAccounts = []() { return Query("QueryGroupAccounts"); };
+    api.QueryMainAccounts = []() { return Query("QueryMainAccounts"); };
+    api.QueryTradingAccount = [](int id, const char* code, const char* date, int following) {
+        return Query("QueryTradingAccount", Arguments(id, code, following) + " " + date);
+    };
+    api.QueryInvestorPosition = [](int id, const char* code, int loading) {
+        return Query("QueryInvestorPosition", Arguments(id, code, loading));
+    };
     api.QuerySinglePosition = [](int accountId, const char* code, const PositionRecord* position,
                                  char direction, char hedge, int reserved) {
         g_state.singlePositionCalls.push_back(
             {accountId, code, position->instrument, direction, hedge, reserved});
         return 0;
     };
-    api.QueryOrder = [](int, const char*, int) { return kUnsupported; };
-    api.QueryTrade = [](int, const char*, int, int, int) { return kUnsupported; };
-    api.QueryContract = [](int, const char*) { return kUnsupported; };
+    api.QueryOrder = [](int id, const char* code, int loading) {
+        return Query("QueryOrder", Arguments(id, code, loading));
+    };
+    api.QueryTrade = [](int id, const char* code, int, int, int loading) {
+        return Query("QueryTrade", Arguments(id, code, loading));
+    };
+    api.QueryContract = [](int id, const char* code) {
+        return Query("QueryContract", std::to_string(id) + " " + code);
+    };
     api.QueryMaxOrderVolume = [](int, const char*, const ContractRecord*, double, char, char,
                                  char) { return kUnsupported; };
-    api.QueryInvestorPositionDetail = [](int, const char*) { return kUnsupported; };
-    api.QueryCombinePositionDetail = [](int, const char*) { return kUnsupported; };
-    api.QueryQuote = []() { return kUnsupported; };
-    api.QueryMarginRate = [](int, const char*, const char*, const ContractRecord*, char, int) {
-        return kUnsupported;
+    api.QueryInvestorPositionDetail = [](int id, const char* code) {
+        return Query("QueryInvestorPositionDetail", std::to_string(id) + " " + code);
     };
-    api.QueryCommissionRate = [](int, const char*, const char*, int) { return kUnsupported; };
-    api.QueryTradingParams = []() { return kUnsupported; };
+    api.QueryCombinePositionDetail = [](int id, const char* code) {
+        return Query("QueryCombinePositionDetail", std::to_string(id) + " " + code);
+    };
+    api.QueryQuote = []() { return Query("QueryQuote"); };
+    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
+                             const ContractRecord*, char hedge, int loading) {
+        return Query("QueryMarginRate",
+                     Arguments(id, code, loading) + " " + instrument + " " + hedge);
+    };
+    api.QueryCommissionRate = [](int id, const char* code, const char* instrument, int loading) {
+        return Query("QueryCommissionRate", Arguments(id, code, loading) + " " + instrument);
+    };
+    api.QueryTradingParams = []() { return Query("QueryTradingParams"); };
     api.OrderInsert = [](int, const char*, const ContractRecord*, double, int, char, char, char,
                          char, int*, char*) { return kUnsupported; };
     api.OrderAction = [](const OrderRecord*, const char*) { return kUnsupported; };

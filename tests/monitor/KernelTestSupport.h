@@ -3,6 +3,7 @@
 // records what the kernel says, and a bridge table of plain functions whose
 // behaviour and calls live in one global state.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Notify {
     int code;
     int hi;
     intptr_t data;
+    std::string text = {};  // codes 0 and 1: the GBK text lParam pointed at
     bool operator==(const Notify& other) const {
         return posted == other.posted && code == other.code && hi == other.hi && data == other.data;
     }
@@ -38,10 +40,15 @@ struct Box {
 class RecordingSink : public MessageSink {
   public:
     void SendNotify(int code, int hi, intptr_t data) override {
-        notifies.push_back({false, code, hi, data});
+        notifies.push_back({false, code, hi, data, TextOf(code, data)});
     }
     void PostNotify(int code, int hi, intptr_t data) override {
-        notifies.push_back({true, code, hi, data});
+        notifies.push_back({true, code, hi, data, TextOf(code, data)});
+    }
+    static std::string TextOf(int code, intptr_t data) {
+        return (code == 0 || code == 1) && data != 0 && data != -1
+                   ? std::string(reinterpret_cast<const char*>(data))
+                   : std::string();
     }
     void PlaySoundFile(const char* path) override { sounds.push_back(path); }
     void ShowMessage(const wchar_t* text, BoxKind kind, bool startupFailure) override {
@@ -98,6 +105,14 @@ struct FakeBridgeState {
     std::vector<SinglePositionCall> singlePositionCalls;
     std::vector<void*> freed;
     int finalizeCount = 0;
+
+    // The load queries: each call is written down as its name and arguments
+    // ("QueryOrder 1001 S1001 1") and answers results[name], else queryResult.
+    int queryResult = BRIDGE_ERR_UNSUPPORTED;
+    int ready = 1;  // IsReady
+    std::map<std::string, int> results;
+    std::vector<std::string> queries;
+    int exchangeRank(const char* exchange) const;
 };
 
 // The state the table's functions use; reset by MakeFakeBridgeApi.

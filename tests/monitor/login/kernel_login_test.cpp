@@ -70,6 +70,18 @@ class KernelLogin : public ::testing::Test {
         return true;
     }
 
+    // The load after login ended: complete (KernelNotify 7) or failed (1).
+    bool LoadEnded() const { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }
+    std::string LoadFailure() const {
+        const std::vector<Notify> failed = sink.WithCode(1);
+        return failed.empty() ? std::string() : failed.back().text;
+    }
+    // Ends the session and runs what the bridge posted before it ended.
+    void EndSession() {
+        kernel->Reset();
+        Pump([] { return false; }, 300);
+    }
+
     bool Saw(int kind) const {
         for (const SeenEvent& e : events) {
             if (e.kind == kind) {
@@ -106,6 +118,8 @@ TEST_F(KernelLogin, StartLoginAndInvestorEvent) {
                                         (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
     ASSERT_TRUE(Pump([&] { return investorSeen; }, 60000))
         << "no investor event; events seen: " << events.size();
+    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+    EXPECT_EQ("", LoadFailure());
 
     // Connecting (kind 3) became KernelNotify 2; the trading connection is up.
     EXPECT_FALSE(sink.WithCode(2).empty());
@@ -120,7 +134,9 @@ TEST_F(KernelLogin, StartLoginAndInvestorEvent) {
     EXPECT_STREQ(investor.tradeDate, tradeDate);
     EXPECT_EQ(dir.Path() + "8001\\", kernel->UserDirectory());
 
-    // Every record the bridge posted so far went back through TraderDllFree.
+    // Every record the bridge posted went back through TraderDllFree.
+    EndSession();
+    EXPECT_EQ(0, kernel->tradeConnState);
     HMODULE module = GetModuleHandleA("tradebridge.dll");
     ASSERT_NE(nullptr, module);
     auto stats = reinterpret_cast<PFN_GetTraderDllAllocStats>(
@@ -130,9 +146,6 @@ TEST_F(KernelLogin, StartLoginAndInvestorEvent) {
     stats(&counts);
     EXPECT_GE(counts.frees, 1);
     EXPECT_EQ(0, counts.live);
-
-    kernel->Reset();  // ends the session
-    EXPECT_EQ(0, kernel->tradeConnState);
 }
 
 namespace {
@@ -160,15 +173,12 @@ TEST_F(KernelLogin, ADailyStatementFetchedTwiceComesFromTheCacheTheSecondTime) {
     ASSERT_EQ(0, bridge.TradeInitialize(kernel->window, kBridgeEventMessage, 0, 0, "", "8001",
                                         "123456", "", "", "",
                                         (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
-    ASSERT_TRUE(Pump([&] { return investorSeen; }, 60000));
-
-    // One sub-account of the administrator's desk stands in for the loaded model.
-    AccountNode* node = new AccountNode;
-    node->id = 1000001;
-    std::strcpy(node->code, "1000001");
-    node->index = kernel->subAccounts.Append(node);
-    kernel->SelectAccount(false, 0);
-    kernel->loaded = 1;
+    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+    ASSERT_EQ("", LoadFailure());
+    ASSERT_EQ(1, kernel->loaded);
+    const AccountNode* node = kernel->FindSubAccount(1000001);
+    ASSERT_NE(nullptr, node);
+    kernel->SelectAccount(false, node->index);
     ShownStatements dialog;
     kernel->SetStatementReceiver(&dialog);
     char tradeDate[BRIDGE_TRADE_DATE_SIZE] = {};

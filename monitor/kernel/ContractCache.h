@@ -1,0 +1,46 @@
+#pragma once
+// The contract cache file of one account, "%s%s\\Contract%c%s.dat": the trade
+// date as a 4-byte integer, then every ContractRecord in the order received.
+// The load writes it record by record and reads the table back from it.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BridgeAbi.h"
+
+// userDirectory ends with a backslash; kind is the account kind character.
+std::string ContractCachePath(const std::string& userDirectory, char kind, const char* key);
+
+class ContractCacheWriter {
+  public:
+    ContractCacheWriter() = default;
+    ContractCacheWriter(const ContractCacheWriter&) = delete;
+    ContractCacheWriter& operator=(const ContractCacheWriter&) = delete;
+    ~ContractCacheWriter() { Close(); }
+
+    // Creates the file (replacing an old one) and writes the trade date.
+    bool Begin(const std::string& path, int32_t tradeDate);
+    bool Append(const ContractRecord& contract);
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+    // Closes the file; false when what was written did not reach it.
+    bool Close();
+    // Closes and deletes the file.
+    void Discard();
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+enum class ContractCacheRead {
+    Read,
+    Unreadable,  // missing, of the wrong length, another day's, or short
+    NoMemory,
+};
+
+// The count records of the file; the file must be exactly 4 + count records
+// long and carry tradeDate. A file of the wrong length is deleted.
+ContractCacheRead ReadContractCache(const std::string& path, int count, int32_t tradeDate,
+                                    std::unique_ptr<ContractRecord[]>* table);

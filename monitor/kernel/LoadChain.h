@@ -1,0 +1,120 @@
+#pragma once
+// The load after login and the refresh: one long chain of bridge queries in
+// which the end marker of each step starts the next one. Groups, group
+// accounts, main accounts, contracts (through the contract cache file),
+// quotes, then per account orders, trades, positions, details, combination
+// details and funds, then the trading parameters and the missing rates. The
+// refresh runs the same chain from the orders to the funds.
+//
+// While the initial load runs, progress goes to the top window as
+// KernelNotify 0 and a failure as KernelNotify 1 (which ends the load);
+// afterwards failures are shown in message boxes.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "AccountNode.h"
+#include "BridgeAbi.h"
+#include "BridgeRecord.h"
+#include "ContractCache.h"
+#include "TradeLogWriter.h"
+
+class TradingKernel;
+
+enum class LoadStep {
+    None,
+    Groups,
+    GroupAccounts,
+    MainAccounts,
+    Contracts,
+    Quotes,
+    Orders,
+    Trades,
+    Positions,
+    Details,
+    CombinationDetails,
+    Funds,
+    TradingParams,
+    Rates,
+};
+
+class LoadChain {
+  public:
+    explicit LoadChain(TradingKernel& kernel) : kernel_(kernel) {}
+    LoadChain(const LoadChain&) = delete;
+    LoadChain& operator=(const LoadChain&) = delete;
+
+    // BridgeEvent handlers of the chain's kinds: channel != 0 is the bridge's
+    // failure report, a null record the end marker of a step.
+    void OnInvestor(int channel, BridgeRecord& record);
+    void OnGroup(int channel, const BridgeRecord& record);
+    void OnGroupAccount(int channel, const BridgeRecord& record);
+    void OnMainAccount(int channel, const BridgeRecord& record);
+    void OnContract(int channel, const BridgeRecord& record);
+    void OnQuote(int channel, const BridgeRecord& record);
+    void OnOrder(int channel, const BridgeRecord& record);
+    void OnTrade(int channel, const BridgeRecord& record);
+    void OnPosition(int channel, const BridgeRecord& record);
+    void OnDetail(int channel, const BridgeRecord& record);
+    void OnCombinationDetail(int channel, const BridgeRecord& record);
+    void OnFunds(int channel, const BridgeRecord& record);
+    void OnTradingParams(int channel, const BridgeRecord& record);
+    void OnMarginRate(int channel, const BridgeRecord& record);
+    void OnCommissionRate(int channel, const BridgeRecord& record);
+
+    // The user's refresh (and the one after a reconnect): false when refused.
+    bool Refresh();
+    // Funds of one account, outside the chain; false when not sent.
+    bool QueryFunds(const AccountNode* account);
+
+    // Forgets a load or refresh under way (the session ended).
+    void Stop();
+
+    bool Loading() const { return loading_; }
+    LoadStep Step() const { return step_; }
+
+  private:
+    int AccountCount() const;
+    AccountNode* AccountAt(int position) const;
+    AccountNode* Current() const { return AccountAt(cursor_); }
+    // The account of a record's header; null (and the load failed with the
+    // step's text) when it is not known.
+    AccountNode* RecordAccount(const AccountHeader& header, const wchar_t* unknownText);
+
+    void Progress(const std::string& text);
+    void Fail(const std::string& text);
+    void FailQuery(const wchar_t* format, int error);
+    // The bridge's failure report of a step: its text, else the memory text.
+    void FailEvent(const BridgeRecord& record, const wchar_t* memoryText);
+    // A record of the step could not be stored: the log record and the warning, once per step.
+    void ReportSaveFailure(int bit, ShortageList list, const wchar_t* warning);
+
+    void QueryGroupAccounts();
+    void QueryMainAccounts();
+    // Starts a per-account step with the first account.
+    void Begin(LoadStep step);
+    // Asks the current account of the step.
+    void Issue();
+    // The step's end for the current account: the next account, or the next step.
+    void Next();
+    bool ChainContinues() const;
+    void BeginQuotes();
+    void BeginTradingParams();
+    void RunRateCompletion();
+    // 1 = a rate query sent, 0 = nothing missing, -1 = the query failed.
+    int AskMissingRate(AccountNode& account);
+    void Complete();
+
+    TradingKernel& kernel_;
+    LoadStep step_ = LoadStep::None;
+    bool loading_ = false;
+    int cursor_ = 0;
+    int32_t tradeDate_ = 0;
+    char tradeDateText_[BRIDGE_TRADE_DATE_SIZE + 7] = {};
+    int reportedFailures_ = 0;
+    ContractCacheWriter cache_;
+    AccountNode* cacheAccount_ = nullptr;
+    int receivedContracts_ = 0;
+    // Rates asked during this load; an answer of zeros is not asked again.
+    std::set<std::string> askedRates_;
+};
