@@ -2,12 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr int kNotifySubAccountFunds = 15;
-constexpr int kNotifyMainAccountFunds = 16;
-
-}  // namespace
+#include "WindowMessages.h"
 
 void KernelComputations::NormalizeTrade(AccountNode& account, TradeRecord& trade) {
     const ContractRecord* contract = FindContract(account, trade.instrument);
@@ -59,8 +54,7 @@ void KernelComputations::DetailsLoaded(AccountNode&) {}
 void KernelComputations::CombinationDetailsLoaded(AccountNode&) {}
 
 void KernelComputations::FundsLoaded(AccountNode& account) {
-    sink_.PostNotify(account.id != 0 ? kNotifySubAccountFunds : kNotifyMainAccountFunds,
-                     account.index, 0);
+    sink_.PostNotify(account.id != 0 ? kNotifySubAccount : kNotifyMainAccount, account.index, 0);
 }
 
 void KernelComputations::TradingParamsChanged(const char (&)[3]) {}

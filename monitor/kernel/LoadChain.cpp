@@ -22,12 +22,6 @@ constexpr int kLostTrade = 2;
 constexpr int kLostPosition = 4;
 constexpr int kLostDetail = 8;
 
-constexpr int kNotifyFailed = 1;
-constexpr int kNotifyLoaded = 7;
-constexpr int kNotifyRates = 33;
-constexpr int kPositionsReplaced = 0xFFFF;
-constexpr int kPositionMargins = 2;
-
 constexpr char kCombinationClass = '3';
 
 template <std::size_t N, std::size_t M>
@@ -95,7 +89,7 @@ void LoadChain::Fail(const std::string& text) {
     cacheAccount_ = nullptr;
     if (loading_) {
         loading_ = false;
-        kernel_.Sink().SendNotify(kNotifyFailed, 0, reinterpret_cast<intptr_t>(text.c_str()));
+        kernel_.Sink().SendNotify(kNotifyLoadFailed, 0, reinterpret_cast<intptr_t>(text.c_str()));
         return;
     }
     kernel_.refreshing = 0;
@@ -649,7 +643,7 @@ void LoadChain::OnDetail(int channel, const BridgeRecord& record) {
         SortDetails(account->details);
         kernel_.Computations().DetailsLoaded(*account);
         if (account == kernel_.selectedAccount) {
-            kernel_.Sink().SendNotify(kNotifyPositions, kPositionMargins, -1);
+            kernel_.Sink().SendNotify(kNotifyPositions, kPositionsMargins, -1);
             kernel_.Sink().SendNotify(kNotifyDetails, 0, -1);
         }
     }
@@ -676,7 +670,7 @@ void LoadChain::OnCombinationDetail(int channel, const BridgeRecord& record) {
     if (account != nullptr) {
         kernel_.Computations().CombinationDetailsLoaded(*account);
         if (account == kernel_.selectedAccount) {
-            kernel_.Sink().SendNotify(kNotifyPositions, kPositionMargins, -1);
+            kernel_.Sink().SendNotify(kNotifyPositions, kPositionsMargins, -1);
             kernel_.Sink().SendNotify(kNotifyDetails, 0, -1);
         }
     }
@@ -902,7 +896,7 @@ void LoadChain::OnCommissionRate(int channel, const BridgeRecord& record) {
         return;
     }
     if (account == kernel_.selectedAccount) {
-        kernel_.Sink().SendNotify(kNotifyRates, 0, 0);
+        kernel_.Sink().SendNotify(kNotifyRatesComplete, 0, 0);
     }
 }
 
@@ -912,7 +906,7 @@ void LoadChain::Complete() {
     kernel_.loaded = 1;
     kernel_.WriteSettingsRecord();
     kernel_.loadPhase = 1;
-    kernel_.Sink().PostNotify(kNotifyLoaded, 0, 0);
+    kernel_.Sink().PostNotify(kNotifyLoadComplete, 0, 0);
 }
 
 void LoadChain::Stop() {
