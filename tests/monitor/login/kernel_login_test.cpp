@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,4 +216,158 @@ TEST_F(KernelLogin, ADailyStatementFetchedTwiceComesFromTheCacheTheSecondTime) {
 
     kernel->SetStatementReceiver(nullptr);
     kernel->Reset();
+}
+
+namespace {
+
+// One table of the simulator's data directory: rows of named cells.
+using Row = std::map<std::string, std::string>;
+
+std::vector<Row> ReadTable(const std::string& path) {
+    std::vector<Row> rows;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        while (start < line.size()) {
+            const std::size_t end = line.find('\t', start);
+            const std::string cell = line.substr(start, end - start);
+            if (!cell.empty()) {
+                cells.push_back(cell);
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        Row row;
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+            row[header[i]] = cells[i];
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// What the data says an account holds as the day starts.
+struct DeskExpectation {
+    double preBalance = 0;
+    int details = 0;
+    int todayOpens = 0;                       // each came with an order and a trade
+    std::map<std::string, int> volumeBySide;  // "instrument side" -> lots
+};
+
+}  // namespace
+
+// The whole load through the real bridge against the demo desk: every
+// sub-account and main account of 8001 holds what the simulator's data gives
+// it (read here from the data files, not through the bridge).
+TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
+    const char* data = std::getenv("QOR_TRADESIM_DATA");
+    ASSERT_NE(nullptr, data) << "the test names the simulator's data directory";
+    std::string dataDir = std::string("Z:") + data;
+    std::replace(dataDir.begin(), dataDir.end(), '/', '\\');
+    dataDir += "\\";
+
+    std::set<std::string> groups;
+    for (const Row& admin : ReadTable(dataDir + "administrators.tsv")) {
+        if (admin.at("id") == "8001") {
+            std::stringstream list(admin.at("groups"));
+            std::string group;
+            while (std::getline(list, group, ',')) {
+                groups.insert(group);
+            }
+        }
+    }
+    std::map<int, DeskExpectation> subs;
+    std::map<std::string, DeskExpectation> mains;
+    std::map<int, std::string> mainOf;
+    for (const Row& sub : ReadTable(dataDir + "sub_accounts.tsv")) {
+        if (groups.count(sub.at("group")) != 0) {
+            const int number = std::stoi(sub.at("number"));
+            subs[number].preBalance = std::stod(sub.at("pre_balance"));
+            mainOf[number] = sub.at("main_account");
+            mains[sub.at("main_account")].preBalance += std::stod(sub.at("pre_balance"));
+        }
+    }
+    ASSERT_EQ(24u, subs.size());
+    for (const Row& p : ReadTable(dataDir + "positions.tsv")) {
+        const int number = std::stoi(p.at("account"));
+        if (subs.count(number) == 0) {
+            continue;
+        }
+        const std::string key = p.at("instrument") + (p.at("direction") == "buy" ? " 2" : " 3");
+        const int volume = std::stoi(p.at("volume"));
+        const bool today = p.at("open_date") == "today";
+        for (DeskExpectation* e : {&subs[number], &mains[mainOf[number]]}) {
+            e->details += 1;
+            e->todayOpens += today ? 1 : 0;
+            e->volumeBySide[key] += volume;
+        }
+    }
+
+    ASSERT_TRUE(kernel->Create());
+    ASSERT_TRUE(kernel->Start());
+    ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                     kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "", "",
+                     (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+    ASSERT_EQ("", LoadFailure());
+    EXPECT_EQ(1, kernel->loaded);
+
+    auto check = [](const AccountNode& node, const DeskExpectation& e) {
+        EXPECT_NEAR(e.preBalance, node.funds.previousEquity, 0.005);
+        EXPECT_GT(node.contractCount, 0);
+        EXPECT_EQ(e.todayOpens, node.orders.Size());
+        EXPECT_EQ(e.todayOpens, node.trades.Size());
+        int details = 0;
+        for (const PositionDetailRecord& d : node.details) {
+            details += d.volume > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(e.details, details);
+        std::map<std::string, int> volumes;
+        for (const PositionRecord& p : node.positions) {
+            volumes[std::string(p.instrument) + " " + p.direction] += p.volume;
+        }
+        EXPECT_EQ(e.volumeBySide, volumes);
+    };
+    ASSERT_EQ(static_cast<int>(subs.size()), kernel->subAccounts.Size());
+    for (const auto& [number, expected] : subs) {
+        SCOPED_TRACE(number);
+        const AccountNode* node = kernel->FindSubAccount(number);
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ(mainOf[number], node->mainCode);
+        check(*node, expected);
+    }
+    ASSERT_EQ(static_cast<int>(mains.size()), kernel->mainAccounts.Size());
+    for (const auto& [code, expected] : mains) {
+        SCOPED_TRACE(code);
+        const AccountNode* node = kernel->FindAccount(ACCOUNT_KIND_MAIN, code.c_str());
+        ASSERT_NE(nullptr, node);
+        check(*node, expected);
+    }
+    // The contract cache of every account stays on disk.
+    EXPECT_TRUE(FileExists(kernel->UserDirectory() + "Contract01000001.dat"));
+    EXPECT_TRUE(FileExists(kernel->UserDirectory() + "Contract1M001.dat"));
+
+    EndSession();
+    HMODULE module = GetModuleHandleA("tradebridge.dll");
+    auto stats = reinterpret_cast<PFN_GetTraderDllAllocStats>(
+        reinterpret_cast<void*>(GetProcAddress(module, "GetTraderDllAllocStats")));
+    ASSERT_NE(nullptr, stats);
+    BridgeAllocStats counts = {};
+    stats(&counts);
+    EXPECT_EQ(0, counts.live);
 }
