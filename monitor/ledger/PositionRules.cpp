@@ -546,7 +546,9 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
                                                                  partnerInstrument);
         effect.appendFailed = !stored;
         effect.detailsChanged = true;
-        CloseProfitsFromDetails(account);
+        if (trade.offset != kOpen) {
+            CloseProfitsFromDetails(account);  // an opening detail closes nothing
+        }
     }
     const double v = trade.volume;
     const double price = trade.price;
