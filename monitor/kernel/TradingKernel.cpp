@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "LiveComputations.h"
 #include "LiveEvents.h"
 #include "SettingsFiles.h"
 #include "UserFiles.h"
@@ -30,6 +31,8 @@ TradingKernel::TradingKernel(KernelEnvironment environment)
     param.Periods(periods);
     subscription.reset(new (std::nothrow) SubscriptionEntry[kSubscriptionCapacity]());
     subscriptionScratch.reset(new (std::nothrow) SubscriptionEntry[kSubscriptionCapacity]());
+    // The kernel's own positions, margins and funds at every step of the load.
+    computations_ = std::make_unique<LiveComputations>(*this);
 }
 
 TradingKernel::~TradingKernel() {
@@ -99,6 +102,7 @@ std::string TradingKernel::UserSettingsFile() const {
 }
 
 void TradingKernel::LoadUserSettings() {
+    live_->ReadBridgeFacts();  // the trade date and system of this login
     const SettingsFiles files(UserSettingsFile(), env_.programDirectory + "qoradmin.ini");
     const int tradeSystemType = Bridge().GetShortNameOfTradeSystem != nullptr
                                     ? Bridge().GetShortNameOfTradeSystem(nullptr)
