@@ -12,28 +12,13 @@
 #include "shell/GbkText.h"
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
+#include "shell/page/PageWorkspace.h"
 
 namespace {
 
 constexpr int kBottomBarHeight = 22;
 constexpr int kTabSetWidth = 160;
 constexpr char kUserIni[] = ".\\user.ini";
-
-// The page frame: an empty page until pages can be opened in it.
-class EmptyPage : public Dialog {
-  protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
-        if (message == WM_ERASEBKGND) {
-            RECT client;
-            GetClientRect(hwnd, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_APPWORKSPACE));
-            *result = TRUE;
-            return true;
-        }
-        return Dialog::OnMessage(message, wParam, lParam, result);
-    }
-    bool OnCommand(int, int, HWND) override { return false; }  // Enter and Escape stay here
-};
 
 // The about box: program name, version link and the maker's site.
 class AboutDialog : public Dialog {
@@ -124,10 +109,6 @@ bool MainWindow::OnInitDialog() {
     autoSavePages_ = !autoSavePages_;
     ToggleAutoSave();
 
-    auto page = std::make_unique<EmptyPage>();
-    if (page->CreateModeless(instance, IDD_PAGEFRAME, hwnd)) {
-        pageFrame_ = std::move(page);
-    }
     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
                                  nullptr, instance, nullptr);
     tabSet_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | TCS_BOTTOM, 0, 0, 0,
@@ -137,6 +118,11 @@ bool MainWindow::OnInitDialog() {
     tab.mask = TCIF_TEXT;
     tab.pszText = const_cast<wchar_t*>(L"新页面");
     SendMessageW(tabSet_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
+    static const WindowKindTable kBlankOnly;
+    workspace_ = std::make_unique<PageWorkspace>(
+        actions_.windowKinds != nullptr ? *actions_.windowKinds : kBlankOnly, userRoot_,
+        [this] { return autoSavePages_; });
+    workspace_->Start(hwnd, tabSet_);
     Layout();
     ShowStatus();
 
@@ -144,8 +130,8 @@ bool MainWindow::OnInitDialog() {
         onTop_ = false;
         ToggleOnTop();
     }
-    if (pageFrame_ != nullptr) {
-        SetFocus(pageFrame_->Handle());
+    if (workspace_->FrameHandle() != nullptr) {
+        SetFocus(workspace_->FrameHandle());
     }
     PostMessageW(hwnd, kKernelNotifyMessage, kNotifySubscribe, 0);
     return false;
@@ -176,8 +162,8 @@ void MainWindow::Layout() {
     const int width = client.right;
     const int height = client.bottom;
     const int bar = kBottomBarHeight;
-    if (pageFrame_ != nullptr) {
-        MoveWindow(pageFrame_->Handle(), 0, 0, width, height - bar, TRUE);
+    if (workspace_ != nullptr && workspace_->FrameHandle() != nullptr) {
+        MoveWindow(workspace_->FrameHandle(), 0, 0, width, height - bar, TRUE);
     }
     const int tabWidth = width < kTabSetWidth ? width : kTabSetWidth;
     if (tabSet_ != nullptr) {
@@ -286,8 +272,12 @@ bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
             ShowAbout();
             return true;
         default:
-            return false;
+            return workspace_ != nullptr && workspace_->OnCommand(id);
     }
+}
+
+bool MainWindow::OnNotify(NMHDR* header, LRESULT* /*result*/) {
+    return workspace_ != nullptr && workspace_->OnTabNotify(*header);
 }
 
 bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
@@ -309,16 +299,20 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
     }
 }
 
-void MainWindow::OnKernelNotify(int code, int argument, LPARAM /*data*/) {
+void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
     if (autoExit_) {
         return;
     }
     switch (code) {
         case kNotifyConnection:
-        case 36:
             ShowStatus();
             break;
+        case 36:
+            ShowStatus();
+            workspace_->OnKernelNotify(code, argument, data);
+            break;
         case 34: {
+            workspace_->OnKernelNotify(code, argument, data);
             WritePrivateProfileStringA("param", "AutoOC", argument != 0 ? "1" : "0",
                                        kernel_.UserSettingsFile().c_str());
             break;
@@ -328,7 +322,9 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM /*data*/) {
             PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
             break;
         default:
-            // The page's windows take the rest once pages can be opened.
+            if (workspace_ != nullptr) {
+                workspace_->OnKernelNotify(code, argument, data);
+            }
             break;
     }
 }
@@ -338,8 +334,8 @@ void MainWindow::Shutdown() {
                                   MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
         return;
     }
-    if (pageFrame_ != nullptr) {
-        pageFrame_.reset();
+    if (workspace_ != nullptr) {
+        workspace_->Shutdown();
     }
     kernel_.Reset();
     RECT rect;

@@ -8,14 +8,17 @@
 
 #include "shell/win/Dialog.h"
 
+class PageWorkspace;
 class TradingKernel;
 class WindowMessageSink;
+struct WindowKindTable;
 
 // What the main window's menu starts in the windows' layer.
 struct MainWindowActions {
     std::function<void(HWND owner)> settlement;          // a selected account exists
     std::function<void(HWND owner)> positionCorrection;  // a sub-account is selected
     std::function<void(HWND owner)> riskNotices;
+    const WindowKindTable* windowKinds = nullptr;  // the page's window kinds (none: blank only)
 };
 
 class MainWindow : public Dialog {
@@ -30,6 +33,7 @@ class MainWindow : public Dialog {
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(NMHDR* header, LRESULT* result) override;
 
   private:
     void PlaceFromSettings();
@@ -52,7 +56,7 @@ class MainWindow : public Dialog {
     bool onTop_ = false;
     bool autoSavePages_ = true;
     bool autoExit_ = false;
-    std::unique_ptr<Dialog> pageFrame_;
+    std::unique_ptr<PageWorkspace> workspace_;
     HWND statusBar_ = nullptr;
     HWND tabSet_ = nullptr;
     HICON icon_ = nullptr;

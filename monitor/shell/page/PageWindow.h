@@ -1,0 +1,96 @@
+#pragma once
+// The base of every window kind: a modeless child dialog of its page frame
+// holding one leaf of the page. The virtual operations are the kernel's
+// notifications forwarded by the main window and the page's own requests;
+// all do nothing here. A window never closes, splits or replaces itself: it
+// posts a frame message and the frame acts after the handler returned.
+#include <cstdint>
+
+#include "shell/page/PageFile.h"
+#include "shell/win/Dialog.h"
+
+class PageFrame;
+
+// Messages posted to the frame (lParam = the requesting window).
+constexpr UINT kFrameSplitTopBottom = 2026;
+constexpr UINT kFrameSplitLeftRight = 2027;
+constexpr UINT kFrameDetachOrDock = 2028;
+constexpr UINT kFrameCloseWindow = 2029;
+constexpr UINT kWindowLaidOut = 2030;        // posted to a window after its first layout
+constexpr UINT kFrameChangeKindBase = 2030;  // + kind 1 .. 10
+
+// Context-menu commands of the page submenu.
+enum PageMenuCommand {
+    kMenuQuotes = 3,
+    kMenuOrderPanel = 7,
+    kMenuTradeDetails = 6,
+    kMenuSplitTopBottom = 10,
+    kMenuSplitLeftRight = 11,
+    kMenuDetach = 12,
+    kMenuClose = 13,
+    kMenuSubAccounts = 38,
+    kMenuMainAccounts = 39,
+    kMenuRiskRecords = 40,
+};
+
+class PageWindow : public Dialog {
+  public:
+    PageWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings);
+    ~PageWindow() override;
+
+    // Creates the dialog from the kind's template (the base: an empty child)
+    // as a child of the frame and shows it.
+    virtual bool Create();
+
+    // Page operations.
+    virtual void SaveLayoutToNode();
+    virtual void ApplyFonts();
+    virtual void BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint);
+    virtual void OnContextCommand(HWND clicked, int command);
+    virtual void SaveColumnLayout() {}
+    virtual void LoadColumnLayout() {}
+
+    // Kernel notifications (forwarded by the main window).
+    virtual void OnSubAccountChanged(int /*index*/, LPARAM /*flag*/) {}
+    virtual void OnMainAccountChanged(int /*index*/, LPARAM /*flag*/) {}
+    virtual void OnAccountSelected() {}
+    virtual void OnOperationLogged(LPARAM /*data*/) {}
+    virtual void OnRiskRecordAdded(LPARAM /*index*/) {}
+    virtual void OnQuoteGroupChanged(LPARAM /*group*/) {}
+    virtual void OnOrdersChanged(LPARAM /*index*/) {}
+    virtual void OnTradesChanged(LPARAM /*index*/) {}
+    virtual void OnPositionsChanged(int /*kind*/, LPARAM /*index*/) {}
+    virtual void OnLocatePosition(int /*index*/) {}
+    virtual void OnQuoteChanged(int /*index*/, LPARAM /*data*/) {}
+    virtual void OnContractSelected(LPARAM /*record*/) {}
+    virtual void OnSelectSubAccount(LPARAM /*id*/) {}
+    virtual void CollectSubscriptions(void* /*list*/, int* /*count*/, int /*max*/) {}
+    virtual void OnMaxVolumeAnswer(LPARAM /*record*/) {}
+    virtual void OnOpenableChanged() {}
+    virtual void OnAutoOpenCloseChanged(bool /*on*/, LPARAM /*sender*/) {}
+    virtual void OnClockTick(LPARAM /*hhmmss*/) {}
+
+    int32_t Kind() const { return settings.kind; }
+    const WindowSettings& Settings() const { return settings; }
+    PageNode& Node() const { return *node; }
+    void SetNode(PageNode& leaf) { node = &leaf; }
+    int32_t Sequence() const { return sequence; }
+    void TakeSequence(int32_t value) { sequence = value; }
+    bool IsActive() const { return active; }
+    void SetActive(bool value) { active = value; }
+    bool IsLaidOut() const { return laidOut; }
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    void PostToFrame(UINT message, WPARAM wParam = 0);
+    void PaintBlank(HDC dc);
+
+    bool active = false;
+    PageNode* node;
+    PageFrame& frame;
+    WindowSettings settings;
+    int32_t sequence;
+    bool laidOut = false;
+};

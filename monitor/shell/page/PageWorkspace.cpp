@@ -1,0 +1,419 @@
+#include "shell/page/PageWorkspace.h"
+
+#include <commctrl.h>
+
+#include "res/resource.h"
+#include "shell/GbkText.h"
+#include "shell/page/PageManagerDialog.h"
+
+namespace {
+
+constexpr char kUserIni[] = ".\\user.ini";
+constexpr int kPageMenuPosition = 1;    // "页面" in the menu bar
+constexpr int kImportMenuPosition = 9;  // "导入页面 (&I)" in it
+const wchar_t kMyPages[] = L"我的页面 ";
+
+}  // namespace
+
+PageWorkspace::PageWorkspace(const WindowKindTable& kinds, std::string userRoot,
+                             std::function<bool()> autoSavePages)
+    : kinds(kinds), userRoot(std::move(userRoot)), autoSavePages(std::move(autoSavePages)) {}
+
+PageWorkspace::~PageWorkspace() {
+    Shutdown();
+}
+
+std::string PageWorkspace::LastPage() const {
+    char value[kPagePathSize] = {};
+    GetPrivateProfileStringA("Page", "Last", kDefaultPagePath, value, sizeof value, kUserIni);
+    return value;
+}
+
+void PageWorkspace::SetLastPage(const std::string& path) {
+    WritePrivateProfileStringA("Page", "Last", path.c_str(), kUserIni);
+}
+
+bool PageWorkspace::IsUserPage(const std::string& path) const {
+    return !path.empty() && !IsDefaultPagePath(path) && !MentionsSystemPageDir(path);
+}
+
+HWND PageWorkspace::FrameHandle() const {
+    return frame ? frame->Handle() : nullptr;
+}
+
+void PageWorkspace::Start(HWND main, HWND tabSet) {
+    mainWindow = main;
+    tabs = tabSet;
+    index.Load(store, userRoot);
+    std::string path = LastPage();
+    std::string bytes;
+    if (path.empty() || !store.Read(path, bytes)) {
+        path = kDefaultPagePath;
+    }
+    ReplaceFrame(PageOpenMode::kLastPage, path);
+    RebuildImportMenu(-1);
+    RebuildTabs();
+}
+
+bool PageWorkspace::ReplaceFrame(PageOpenMode mode, const std::string& path) {
+    RECT area = {};
+    if (frame) {
+        GetWindowRect(frame->Handle(), &area);
+        MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&area), 2);
+    }
+    auto made = std::make_unique<PageFrame>(kinds, store, autoSavePages);
+    if (!made->Create(mainWindow, mode, path)) {
+        return false;
+    }
+    std::unique_ptr<PageFrame> old = std::move(frame);
+    frame = std::move(made);
+    if (old) {
+        MoveWindow(frame->Handle(), area.left, area.top, area.right - area.left,
+                   area.bottom - area.top, TRUE);
+        old->CloseAll(true);
+        old.reset();
+    } else {
+        SendMessageW(mainWindow, WM_SIZE, 0, 0);  // the main window places its parts
+    }
+    return true;
+}
+
+void PageWorkspace::Shutdown() {
+    if (frame) {
+        frame->CloseAll(true);
+        frame.reset();
+    }
+}
+
+bool PageWorkspace::RefuseBlankWindows() {
+    if (frame && frame->HasBlankWindow()) {
+        MessageBoxW(mainWindow, L"请先指定空白窗口的内容。  ", L"提示", MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    return false;
+}
+
+bool PageWorkspace::AskToSaveUnsaved() {
+    if (!frame || !frame->PagePath().empty()) {
+        return true;
+    }
+    if (MessageBoxW(mainWindow, L"是否保存当前页面？  ", L"确认",
+                    MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
+        return true;
+    }
+    if (RefuseBlankWindows()) {
+        return false;
+    }
+    SaveInPlace();
+    return true;
+}
+
+void PageWorkspace::SaveInPlace() {
+    if (frame->PagePath().empty()) {
+        SaveAs();
+    } else if (!IsDefaultPagePath(frame->PagePath())) {
+        frame->WriteInPlace();
+    }
+}
+
+void PageWorkspace::SaveAs() {
+    PageManagerDialog dialog(PageManagerMode::kSave, index, store, frame->PagePath());
+    if (dialog.Run(mainWindow) != IDOK) {
+        return;
+    }
+    PageRecord record = dialog.Chosen();
+    if (record.path.empty()) {
+        const int slot = PageIndex::FreeUserSlot(store, userRoot);
+        if (index.Full() || slot < 0) {
+            MessageBoxW(mainWindow, L"页面文件的数目已经达到上限，无法创建新页面。  ", L"提示",
+                        MB_OK | MB_ICONERROR);
+            return;
+        }
+        CreateDirectoryA((userRoot + "page").c_str(), nullptr);
+        record.path = UserPagePath(userRoot, slot);
+        index.Append(record);
+        index.Save(store);
+        SetLastPage(record.path);
+    }
+    if (!frame->WriteNew(record.path, record.name)) {
+        return;
+    }
+    index.Load(store, userRoot);
+    RebuildImportMenu(index.Find(record.path) + 1);
+}
+
+void PageWorkspace::Manage() {
+    PageManagerDialog dialog(PageManagerMode::kManage, index, store,
+                             frame ? frame->PagePath() : std::string());
+    dialog.Run(mainWindow);
+    if (dialog.Changed()) {
+        index.Save(store);
+        RebuildImportMenu(-1);
+        RebuildTabs();
+    }
+}
+
+void PageWorkspace::OpenDefault() {
+    if (frame->PagePath() == kDefaultPageMark || !AskToSaveUnsaved()) {
+        return;
+    }
+    frame->CloseAll(true);
+    frame->ReadPage(kDefaultPagePath);
+    RebuildImportMenu(0);
+    SetLastPage(kDefaultPageMark);
+    RebuildTabs();
+}
+
+void PageWorkspace::OpenPage(int k) {
+    if (k < 1 || k > static_cast<int>(index.Size())) {
+        return;
+    }
+    const PageRecord record = index.Records()[static_cast<size_t>(k - 1)];
+    if (SamePagePath(record.path, frame->PagePath())) {
+        if (IsSystemPagePath(record.path)) {
+            frame->CloseAll(true);
+            frame->ReadPage(record.path);
+        }
+        RebuildTabs();
+        return;
+    }
+    if (!AskToSaveUnsaved()) {
+        return;
+    }
+    std::string bytes;
+    PageFileContent content;
+    if (!store.Read(record.path, bytes) || ParsePage(bytes, content) != PageFileError::kNone) {
+        MessageBoxW(mainWindow, L"无法导入指定的页面。  ", L"提示", MB_OK | MB_ICONERROR);
+        RebuildTabs();
+        return;
+    }
+    frame->CloseAll(true);
+    frame->ReadPage(record.path);
+    RebuildImportMenu(k);
+    SetLastPage(record.path);
+    RebuildTabs();
+}
+
+bool PageWorkspace::OnCommand(int id) {
+    if (!frame) {
+        return false;
+    }
+    PageWindow* active = frame->ActiveWindow();
+    switch (id) {
+        case ID_PAGE_NEW:
+            if (AskToSaveUnsaved()) {
+                ReplaceFrame(PageOpenMode::kBlank, "");
+                RebuildImportMenu(0);
+                RebuildTabs();
+            }
+            return true;
+        case ID_PAGE_SAVE:
+            if (RefuseBlankWindows()) {
+                return true;
+            }
+            if (!IsDefaultPagePath(frame->PagePath())) {
+                SaveInPlace();
+                RebuildTabs();
+            } else {
+                SaveAs();
+                RebuildTabs();
+            }
+            return true;
+        case ID_PAGE_SAVEAS:
+            if (!RefuseBlankWindows()) {
+                SaveAs();
+                RebuildTabs();
+            }
+            return true;
+        case ID_PAGE_MANAGE:
+            Manage();
+            return true;
+        case ID_PAGE_SPLIT_H:
+        case ID_PAGE_SPLIT_V:
+        case ID_PAGE_CLOSEWINDOW:
+            if (active != nullptr) {
+                const UINT message = id == ID_PAGE_SPLIT_H   ? kFrameSplitTopBottom
+                                     : id == ID_PAGE_SPLIT_V ? kFrameSplitLeftRight
+                                                             : kFrameCloseWindow;
+                PostMessageW(frame->Handle(), message, 0, reinterpret_cast<LPARAM>(active));
+            }
+            return true;
+        case ID_PAGE_IMPORT:
+            OpenDefault();
+            return true;
+        default:
+            if (id >= kPageOpenFirst && id <= kPageOpenLast) {
+                OpenPage(id - ID_PAGE_IMPORT);
+                return true;
+            }
+            return false;
+    }
+}
+
+void PageWorkspace::RebuildImportMenu(int checked) {
+    HMENU pages = GetSubMenu(GetMenu(mainWindow), kPageMenuPosition);
+    if (pages == nullptr) {
+        return;
+    }
+    if (checked < 0) {
+        const std::string last = LastPage();
+        checked = last.size() > 10 ? index.Find(last) + 1 : 0;
+    }
+    DeleteMenu(pages, kImportMenuPosition, MF_BYPOSITION);
+    HMENU list = CreatePopupMenu();
+    int items = 0;
+    for (size_t i = 0; i < index.Size(); ++i) {
+        const PageRecord& record = index.Records()[i];
+        if (!IsUserPage(record.path)) {
+            continue;
+        }
+        const int position = static_cast<int>(i) + 1;
+        AppendMenuW(list, MF_STRING | (position == checked ? MF_CHECKED : 0),
+                    static_cast<UINT_PTR>(ID_PAGE_IMPORT + position),
+                    WideFromGbk(record.name).c_str());
+        ++items;
+    }
+    if (items == 0) {
+        DestroyMenu(list);
+        InsertMenuW(pages, kImportMenuPosition, MF_BYPOSITION | MF_STRING, ID_PAGE_IMPORT,
+                    L"导入页面 (&I)");
+    } else {
+        InsertMenuW(pages, kImportMenuPosition, MF_BYPOSITION | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(list), L"导入页面 (&I)");
+    }
+    DrawMenuBar(mainWindow);
+}
+
+void PageWorkspace::RebuildTabs() {
+    if (tabs == nullptr || !frame) {
+        return;
+    }
+    wchar_t text[64] = {};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    if (tabZeroText.empty() ||
+        SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) == FALSE) {
+        tabZeroText = tabZeroText.empty() ? kMyPages : tabZeroText;
+    } else {
+        tabZeroText = text;
+    }
+    SendMessageW(tabs, TCM_DELETEALLITEMS, 0, 0);
+    const std::string& current = frame->PagePath();
+    int selected = -1;
+    std::wstring zero = tabZeroText;
+    const int currentPosition = index.Find(current);
+    if (IsUserPage(current) && currentPosition >= 0) {
+        zero = WideFromGbk(index.Records()[static_cast<size_t>(currentPosition)].name) + L" ";
+        selected = 0;
+    }
+    tabZeroText = zero;
+    item.pszText = &zero[0];
+    SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    int tab = 1;
+    for (size_t i = 0; i < index.Size(); ++i) {
+        const PageRecord& record = index.Records()[i];
+        if (!IsSystemPagePath(record.path)) {
+            continue;
+        }
+        std::wstring name = WideFromGbk(record.name);
+        item.pszText = &name[0];
+        SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(tab),
+                     reinterpret_cast<LPARAM>(&item));
+        if (SamePagePath(record.path, current)) {
+            selected = tab;
+        }
+        ++tab;
+    }
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void PageWorkspace::ShowUserPageMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, ID_PAGE_NEW, L"新建页面 (&N)");
+    AppendMenuW(menu, MF_STRING, ID_PAGE_SAVEAS, L"另存页面 (&E)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const std::string& current = frame->PagePath();
+    for (size_t i = 0; i < index.Size(); ++i) {
+        const PageRecord& record = index.Records()[i];
+        if (!IsUserPage(record.path)) {
+            continue;
+        }
+        const bool checked = current.size() > 10 && SamePagePath(record.path, current);
+        AppendMenuW(menu, MF_STRING | (checked ? MF_CHECKED : 0),
+                    static_cast<UINT_PTR>(ID_PAGE_IMPORT + static_cast<int>(i) + 1),
+                    WideFromGbk(record.name).c_str());
+    }
+    RECT tab = {};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+    POINT corner = {tab.left, tab.top};
+    ClientToScreen(tabs, &corner);
+    const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
+                                       corner.x, corner.y, 0, mainWindow, nullptr);
+    DestroyMenu(menu);
+    if (command != 0) {
+        PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    } else {
+        RebuildTabs();
+    }
+}
+
+bool PageWorkspace::OnTabNotify(const NMHDR& header) {
+    if (header.hwndFrom != tabs || !frame) {
+        return false;
+    }
+    const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    if (header.code == TCN_SELCHANGE) {
+        if (selected > 0) {
+            int tab = 0;
+            for (size_t i = 0; i < index.Size(); ++i) {
+                if (IsSystemPagePath(index.Records()[i].path) && ++tab == selected) {
+                    PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i),
+                                 0);
+                    break;
+                }
+            }
+            return true;
+        }
+        RECT tab = {};
+        SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+        POINT mouse;
+        GetCursorPos(&mouse);
+        ScreenToClient(tabs, &mouse);
+        if (mouse.x >= tab.right - 20 || tabZeroText == kMyPages) {
+            ShowUserPageMenu();
+            return true;
+        }
+        std::wstring name = tabZeroText;
+        if (!name.empty() && name.back() == L' ') {
+            name.pop_back();
+        }
+        for (size_t i = 0; i < index.Size(); ++i) {
+            if (IsUserPage(index.Records()[i].path) &&
+                WideFromGbk(index.Records()[i].name) == name) {
+                PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i), 0);
+                return true;
+            }
+        }
+        RebuildTabs();
+        return true;
+    }
+    if (header.code == static_cast<UINT>(NM_CLICK) && selected == 0) {
+        // A click on tab 0 while it is already selected.
+        ShowUserPageMenu();
+        return true;
+    }
+    return false;
+}
+
+void PageWorkspace::OnKernelNotify(int code, int argument, LPARAM data) {
+    if (!frame) {
+        return;
+    }
+    if (code == 29 || code == 30) {
+        frame->Rebuild(code);
+    } else {
+        frame->Forward(code, argument, data);
+    }
+}
