@@ -37,6 +37,8 @@ class QorTabSet : public Wnd {
     int Selected() const { return selected_; }
     int Hot() const { return hot_; }
     int ItemAt(int x);
+    // The item drawn as under the mouse (-1 none); the mouse sets it too.
+    void SetHot(int index);
 
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -51,7 +53,6 @@ class QorTabSet : public Wnd {
     int ItemWidth(int index);
     void PaintTo(HDC dc);
     void Notify(UINT code);
-    void SetHot(int index);
 
     std::vector<Item> items_;
     int fixedWidth_ = 0;
