@@ -31,7 +31,7 @@ TEST(DemoData, ShippedDeskIsRealistic) {
         exchanges.insert(i.exchange);
         combinations += i.productClass == '3' ? 1 : 0;
     }
-    EXPECT_EQ(exchanges, (std::set<std::string>{"SHFE", "DCE", "CZCE", "CFFEX"}));
+    EXPECT_EQ(exchanges, (std::set<std::string>{"SHFE", "DCE", "CZCE", "CFFEX", "INE"}));
     EXPECT_GE(combinations, 2);
     EXPECT_FALSE(data.positions.empty());
     // Texts are GBK once loaded.
@@ -155,6 +155,72 @@ TEST_F(BrokenData, DashesAndAlignmentTabsMakeNoCells) {
     tradesim::DemoData data;
     ASSERT_TRUE(tradesim::LoadDemoData(dir_.string(), &data, &error)) << error;
     EXPECT_EQ(data.FindGroup("G02")->name, Gbk("进取组"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped day: what a desk of this kind looks like at login.
+TEST(DemoData, ShippedDayLooksLikeATradingDay) {
+    tradesim::DeskState state(desktest::LoadShipped(), tradesim::DeskOptions());
+    ASSERT_TRUE(state.venue->SetupFaults().empty()) << state.venue->SetupFaults().front();
+    const tradesim::Administrator* admin = state.data.FindAdministrator("8001");
+    ASSERT_NE(admin, nullptr);
+
+    size_t holding = 0;
+    std::set<std::string> exchanges;
+    std::set<char> hedges;
+    std::set<char> statuses;
+    double lowest = 1e9;
+    double highest = 0;
+    bool deposit = false;
+    bool withdraw = false;
+    const std::vector<const tradesim::SubAccount*> subs = state.ManagedSubAccounts(*admin);
+    for (const tradesim::SubAccount* sub : subs) {
+        const std::vector<tradesim::venue::PositionRow> rows =
+            state.venue->PositionsOf(sub->number);
+        holding += rows.empty() ? 0 : 1;
+        for (const tradesim::venue::PositionRow& row : rows) {
+            exchanges.insert(row.exchange);
+            hedges.insert(row.hedge);
+        }
+        for (const tradesim::venue::Order& order : state.venue->OrdersOf(sub->number)) {
+            statuses.insert(order.status);
+        }
+        const tradesim::venue::Funds funds = state.venue->FundsOf(sub->number);
+        deposit = deposit || funds.deposit > 0;
+        withdraw = withdraw || funds.withdraw > 0;
+        if (!rows.empty()) {
+            lowest = std::min(lowest, funds.riskDegree);
+            highest = std::max(highest, funds.riskDegree);
+        }
+    }
+    EXPECT_GE(holding * 4, subs.size() * 3);  // most sub-accounts hold positions
+    EXPECT_GE(exchanges.size(), 4u);
+    EXPECT_TRUE(hedges.count('1') == 1 && hedges.count('3') == 1);
+    // Traded, partly traded, queued, cancelled and refused.
+    EXPECT_EQ(statuses, (std::set<char>{'1', '2', '3', '5', 'e'}));
+    EXPECT_TRUE(deposit && withdraw);
+    EXPECT_LT(lowest, 0.1);
+    EXPECT_GT(highest, 1.0);
+
+    // Held combinations on two exchanges, with rates.
+    std::set<std::string> combinationExchanges;
+    for (const tradesim::SubAccount* sub : subs) {
+        for (const tradesim::venue::Detail& leg : state.venue->DetailsOf(sub->number)) {
+            if (!leg.combination.empty() && leg.volume > 0) {
+                combinationExchanges.insert(state.data.FindInstrument(leg.combination)->exchange);
+            }
+        }
+    }
+    EXPECT_GE(combinationExchanges.size(), 2u);
+    for (const tradesim::Instrument& i : state.data.instruments) {
+        if (i.productClass == '3') {
+            EXPECT_GT(i.accountMargin.longByMoney + i.accountMargin.longByVolume, 0) << i.code;
+            EXPECT_GT(i.exchangeMargin.shortByMoney + i.exchangeMargin.shortByVolume, 0) << i.code;
+        }
+    }
 }
 
 }  // namespace

@@ -167,13 +167,24 @@ TEST_F(DeskQuery, PositionsOpenedTodayComeWithOrderAndTrade) {
     // A main account lists the trades of all its sub-accounts.
     std::vector<Answer> mainTrades = h.Ask(6013, '1', {"M001", "", "", "", "", "", ""});
     ExpectList(mainTrades, true);
-    EXPECT_EQ(mainTrades.size(), 4u);  // 1000001, 1000003, 1000023 (two)
+    size_t subTrades = 0;
+    for (const tradesim::SubAccount& sub : desktest::LoadShipped().subAccounts) {
+        if (sub.mainAccount == "M001") {
+            const std::vector<Answer> trades =
+                h.Ask(6013, '0', {sub.number, "", "", "", "", "", ""});
+            const bool none = trades.size() == 1 && trades[0].raw.size() >= 3 &&
+                              trades[0].raw.compare(trades[0].raw.size() - 3, 3, "|Y|") == 0;
+            subTrades += none ? 0 : trades.size();
+        }
+    }
+    EXPECT_GE(mainTrades.size(), 4u);  // 1000001, 1000003, 1000023 (two) and more
+    EXPECT_EQ(mainTrades.size(), subTrades);
 }
 
 TEST_F(DeskQuery, QuotesStartAtThePreSettlementPrice) {
     std::vector<Answer> all = h.Ask(6017, '1', {"8001", "", "", ""});
     ExpectList(all, true);
-    EXPECT_EQ(all.size(), 17u);
+    EXPECT_EQ(all.size(), desktest::LoadShipped().instruments.size());
     std::vector<Answer> cu = h.Ask(6017, '1', {"8001", "", "", "cu2508"});
     ASSERT_EQ(cu.size(), 1u);
     const Answer& q = cu[0];
@@ -229,9 +240,10 @@ TEST_F(DeskQuery, ContractsWithFiltersAndRates) {
 TEST_F(DeskQuery, ExchangesAndTradingParameters) {
     std::vector<Answer> exchanges = h.Ask(6038, '1', {"8001", "", ""});
     ExpectList(exchanges, true);
-    ASSERT_EQ(exchanges.size(), 4u);
+    ASSERT_EQ(exchanges.size(), 5u);
     EXPECT_EQ(exchanges[3].Field(6), "CFFEX");
     EXPECT_EQ(exchanges[3].Field(7), Gbk("中国金融期货交易所"));
+    EXPECT_EQ(exchanges[4].Field(6), "INE");
     EXPECT_EQ(h.Ask(6038, '1', {"8001", "", "DCE"}).size(), 1u);
 
     Answer params = h.AskOne(6026, '0', {"1000001", ""});

@@ -63,6 +63,16 @@ ContractTable Contracts() {
     index.accountMargin = MarginRates{0.1, 0, 0.1, 0};
     index.commission = CommissionRates{0.000023, 0, 0.000023, 0, 0.00023, 0};
     table.Add(index);
+    Contract crude;
+    crude.exchange = "INE";
+    crude.code = "sc2509";
+    crude.product = "sc";
+    crude.multiplier = 1000;
+    crude.tick = 0.1;
+    crude.preSettlement = 520;
+    crude.accountMargin = MarginRates{0.12, 0, 0.12, 0};
+    crude.commission = CommissionRates{0, 20, 0, 20, 0, 0};
+    table.Add(crude);
     return table;
 }
 
@@ -215,6 +225,33 @@ TEST_F(VenueLedger, ElsewhereCloseTodayClosesTheOldestFirstAtTheCloseRate) {
     EXPECT_EQ(details[0].volume, 1);
     EXPECT_EQ(details[1].volume, 0);  // the earlier detail went first
     EXPECT_DOUBLE_EQ(details[1].closeProfitByTrade, 1200);
+}
+
+TEST_F(VenueLedger, ClosingTodaysLotsPaysTheCloseTodayRateOnEveryExchange) {
+    // CFFEX keeps no close-today apart: a close takes the oldest lots first,
+    // and the lots opened today pay the close-today rate.
+    ASSERT_TRUE(ledger.AddDetail("1000001", Held("IF2506", kBuy, 1, 3850, "20250611")));
+    Booked booked;
+    ASSERT_TRUE(ledger.Book("1000001", Trade("IF2506", kBuy, kOpen, 2, 3890), &booked));
+    ASSERT_TRUE(ledger.Book("1000001", Trade("IF2506", kSell, kClose, 3, 3900), &booked));
+    // 3900 × 300 × (0.000023 × 1 earlier lot + 0.00023 × 2 today's lots)
+    EXPECT_DOUBLE_EQ(booked.commission, 26.91 + 538.20);
+    // A working close-today order freezes at the close-today rate.
+    EXPECT_DOUBLE_EQ(
+        ledger.FrozenCommission(WorkingOrder{"IF2506", kSell, kCloseToday, '1', 3900, 1}), 269.10);
+
+    // INE keeps them apart like SHFE: a close finds no earlier lots, a
+    // close-today takes today's at the close-today rate (none for crude).
+    ASSERT_TRUE(ledger.Book("1000002", Trade("sc2509", kBuy, kOpen, 2, 521), &booked));
+    EXPECT_DOUBLE_EQ(booked.commission, 40);
+    EXPECT_EQ(ledger.Closable("1000002", "sc2509", kBuy, '1', kClose), 0);
+    EXPECT_EQ(ledger.Closable("1000002", "sc2509", kBuy, '1', kCloseToday), 2);
+    EXPECT_FALSE(ledger.Book("1000002", Trade("sc2509", kSell, kClose, 1, 522), &booked));
+    ASSERT_TRUE(ledger.Book("1000002", Trade("sc2509", kSell, kCloseToday, 2, 522), &booked));
+    EXPECT_DOUBLE_EQ(booked.commission, 0);
+    EXPECT_DOUBLE_EQ(booked.closeProfit, 2000);
+    const std::vector<PositionRow> rows = ledger.Positions("1000002");
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(VenueLedger, PositionRowsSplitOnShfeAndShowFrozenCloses) {

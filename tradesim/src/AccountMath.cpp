@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "venue/Contract.h"
+
 namespace tradesim {
 
 namespace {
@@ -17,7 +19,7 @@ char OtherSide(char side) {
 
 // Closes under SHFE rules keep today's and earlier positions apart.
 bool SplitsToday(const Instrument& instrument) {
-    return instrument.exchange == "SHFE";
+    return venue::ExchangeSplitsToday(instrument.exchange);
 }
 
 }  // namespace

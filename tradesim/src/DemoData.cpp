@@ -55,8 +55,8 @@ class Loader {
 
     bool Run() {
         return Settings() && Groups() && Administrators() && MainAccounts() && SubAccounts() &&
-               Exchanges() && Instruments() && Combinations() && Positions() && Sessions() &&
-               Template();
+               Exchanges() && Instruments() && Combinations() && Positions() && Orders() &&
+               Transfers() && Sessions() && Template();
     }
 
   private:
@@ -361,6 +361,18 @@ class Loader {
             c.lowerLimit = leg1->lowerLimit - leg2->upperLimit;
             c.maxLimitVolume = std::min(leg1->maxLimitVolume, leg2->maxLimitVolume);
             c.maxMarketVolume = std::min(leg1->maxMarketVolume, leg2->maxMarketVolume);
+            // A spread is margined like the leg that bears the larger margin,
+            // and charged that leg's commission.
+            const auto lotMargin = [](const Instrument* leg) {
+                const MarginRate& m = leg->exchangeMargin;
+                return leg->preSettlement * leg->multiplier *
+                           std::max(m.longByMoney, m.shortByMoney) +
+                       std::max(m.longByVolume, m.shortByVolume);
+            };
+            const Instrument* rated = lotMargin(leg2) > lotMargin(leg1) ? leg2 : leg1;
+            c.exchangeMargin = rated->exchangeMargin;
+            c.accountMargin = rated->accountMargin;
+            c.commission = rated->commission;
             data_->instruments.push_back(c);
         }
         return true;
@@ -419,6 +431,103 @@ class Loader {
                 return false;
             }
             data_->positions.push_back(p);
+        }
+        return true;
+    }
+
+    // Optional: without the file the day has no orders but those of today's positions.
+    bool Orders() {
+        if (!std::ifstream(directory_ + "/orders.tsv")) {
+            return true;
+        }
+        std::vector<TsvRow> rows;
+        if (!Read("orders.tsv",
+                  {"account", "instrument", "direction", "offset", "hedge", "price", "volume",
+                   "traded", "state", "time", "cancel_time", "text"},
+                  &rows)) {
+            return false;
+        }
+        for (const TsvRow& row : rows) {
+            RowReader r(row, error_);
+            DayOrder o;
+            o.account = r.Text("account");
+            o.instrument = r.Text("instrument");
+            o.direction = r.Choice("direction", {"buy", "sell"}) == 0 ? '0' : '1';
+            o.offset =
+                static_cast<char>('0' + r.Choice("offset", {"open", "close", "close_today"}));
+            o.hedge = static_cast<char>('1' + r.Choice("hedge", {"1", "2", "3"}));
+            o.price = r.Number("price");
+            o.volume = static_cast<int>(r.Int("volume", 1, 100000));
+            o.traded = static_cast<int>(r.Int("traded", 0, 100000));
+            const int state =
+                r.Choice("state", {"queued", "partly", "traded", "cancelled", "refused"});
+            o.state = "qptcr"[state];
+            const std::string time = r.Text("time");
+            const std::string cancelTime = r.Text("cancel_time", false);
+            o.text = r.Text("text", false);
+            const Instrument* instrument = r.ok() ? data_->FindInstrument(o.instrument) : nullptr;
+            if (r.ok() && data_->FindSubAccount(o.account) == nullptr) {
+                r.Fail("unknown sub-account " + o.account);
+            }
+            if (r.ok() && instrument == nullptr) {
+                r.Fail("unknown instrument " + o.instrument);
+            }
+            if (r.ok() && !venue::NormalizeTime(time, &o.time)) {
+                r.Fail("time must be hh:mm or hh:mm:ss");
+            }
+            if (r.ok() && o.state == 'c' && !venue::NormalizeTime(cancelTime, &o.cancelTime)) {
+                r.Fail("a cancelled order needs cancel_time hh:mm or hh:mm:ss");
+            }
+            const bool tradedRight = o.state == 't'   ? o.traded == o.volume
+                                     : o.state == 'p' ? o.traded > 0 && o.traded < o.volume
+                                     : o.state == 'c' ? o.traded < o.volume
+                                                      : o.traded == 0;
+            if (r.ok() && !tradedRight) {
+                r.Fail("traded does not fit the state " + r.Text("state"));
+            }
+            if (r.ok() && instrument->productClass == '3' && o.traded > 0) {
+                r.Fail("a combination order of the data may not have traded");
+            }
+            if (r.ok() && o.state == 'r' && o.text.empty()) {
+                r.Fail("a refused order needs its reason in text");
+            }
+            if (!r.ok()) {
+                return false;
+            }
+            data_->orders.push_back(o);
+        }
+        return true;
+    }
+
+    // Optional: without the file nobody moved money today.
+    bool Transfers() {
+        if (!std::ifstream(directory_ + "/transfers.tsv")) {
+            return true;
+        }
+        std::vector<TsvRow> rows;
+        if (!Read("transfers.tsv", {"account", "kind", "amount", "time"}, &rows)) {
+            return false;
+        }
+        for (const TsvRow& row : rows) {
+            RowReader r(row, error_);
+            DayTransfer t;
+            t.account = r.Text("account");
+            t.deposit = r.Choice("kind", {"deposit", "withdraw"}) == 0;
+            t.amount = r.Number("amount");
+            const std::string time = r.Text("time");
+            if (r.ok() && data_->FindSubAccount(t.account) == nullptr) {
+                r.Fail("unknown sub-account " + t.account);
+            }
+            if (r.ok() && !(t.amount > 0)) {
+                r.Fail("amount must be positive");
+            }
+            if (r.ok() && !venue::NormalizeTime(time, &t.time)) {
+                r.Fail("time must be hh:mm or hh:mm:ss");
+            }
+            if (!r.ok()) {
+                return false;
+            }
+            data_->transfers.push_back(t);
         }
         return true;
     }

@@ -97,6 +97,33 @@ struct StartPosition {
     std::string combTradeId;
 };
 
+// One order of the trading day as the desk starts: what was entered and how
+// far it got. Traded lots come with their trades at the order's price.
+struct DayOrder {
+    std::string account;
+    std::string instrument;
+    char direction = '0';  // '0' buy, '1' sell
+    char offset = '0';     // '0' open, '1' close, '2' close today
+    char hedge = '1';
+    double price = 0;
+    int volume = 0;
+    int traded = 0;
+    // 'q' queued, 'p' partly traded (the rest queued), 't' all traded,
+    // 'c' cancelled (after `traded` lots), 'r' refused by the exchange.
+    char state = 'q';
+    std::string time;        // hh:mm:ss of the insertion
+    std::string cancelTime;  // hh:mm:ss; cancelled orders only
+    std::string text;        // GBK; the refusal's reason
+};
+
+// A deposit or withdrawal of the trading day, booked before the orders.
+struct DayTransfer {
+    std::string account;
+    bool deposit = true;
+    double amount = 0;
+    std::string time;  // hh:mm:ss
+};
+
 struct DeskSettings {
     std::string tradingDay;  // yyyymmdd; empty: the current date
     std::string company;     // heading of the settlement statements
@@ -123,6 +150,8 @@ struct DemoData {
     std::vector<Exchange> exchanges;
     std::vector<Instrument> instruments;  // futures first, then combinations
     std::vector<StartPosition> positions;
+    std::vector<DayOrder> orders;  // in the order they were entered
+    std::vector<DayTransfer> transfers;
     std::vector<SessionTime> sessions;
     std::string settlementTemplate;  // GBK, lines ending in CR LF
 

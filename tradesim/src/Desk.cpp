@@ -124,7 +124,14 @@ std::unique_ptr<Desk> MakeDesk(const std::string& directory, DeskOptions options
     if (!LoadDemoData(directory, &data, error)) {
         return nullptr;
     }
-    return std::make_unique<Desk>(std::move(data), std::move(options));
+    auto desk = std::make_unique<Desk>(std::move(data), std::move(options));
+    const std::vector<std::string>& faults = desk->SetupFaults();
+    if (!faults.empty()) {
+        // The data holds what cannot have happened (a close without a position, ...).
+        *error = directory + ": " + faults.front();
+        return nullptr;
+    }
+    return desk;
 }
 
 }  // namespace tradesim

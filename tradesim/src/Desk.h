@@ -38,6 +38,8 @@ class Desk : public RequestHandler {
 
     SessionRegistry& Sessions() { return registry_; }
     std::string TradingDay();
+    // What of the data's day could not be booked (see Venue::SetupFaults).
+    const std::vector<std::string>& SetupFaults() const { return state_.venue->SetupFaults(); }
 
   private:
     std::vector<std::string> HandleLocked(Caller& caller, const char* record);

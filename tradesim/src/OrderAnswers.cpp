@@ -6,6 +6,7 @@
 #include "AccountMath.h"
 #include "Clock.h"
 #include "DeskAnswers.h"
+#include "venue/Contract.h"
 #include "venue/DeskLink.h"
 #include "venue/VenueCodes.h"
 
@@ -38,8 +39,9 @@ const DeskError* CheckClose(const DeskState& state, const AccountState& account,
     if (volume <= closable) {
         return nullptr;
     }
-    return instrument.exchange == "SHFE" && offset == '2' ? &errors::kOverCloseToday
-                                                          : &errors::kOverClose;
+    return venue::ExchangeSplitsToday(instrument.exchange) && offset == '2'
+               ? &errors::kOverCloseToday
+               : &errors::kOverClose;
 }
 
 // Request fields of 6021 echoed back in the answer, in the answer's order:

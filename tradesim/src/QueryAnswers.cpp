@@ -1,6 +1,7 @@
 // Funds (6012), quotes (6017), contracts (6018), trading parameters (6026)
 // and exchanges (6038).
 #include "DeskAnswers.h"
+#include "venue/Contract.h"
 #include "venue/DeskLink.h"
 
 namespace tradesim {
@@ -76,7 +77,7 @@ Records AnswerContracts(DeskState& state, Caller& caller, const Request& request
             .Text(month + "16")
             .Text(month + "20")
             .Char('1')
-            .Int(i.exchange == "SHFE" ? 1 : 0)
+            .Int(venue::ExchangeSplitsToday(i.exchange) ? 1 : 0)
             .Empty(3);
         AddRates(fields, i.exchangeMargin);
         fields.Char(i.singleSide ? '1' : '0').Char('2').Empty(4);

@@ -120,6 +120,30 @@ class DeskSession : public ::testing::Test {
         return found;
     }
 
+    // The day's orders of the data (besides those of today's positions).
+    std::vector<const tradesim::DayOrder*> DayOrdersOf(const Node& node) const {
+        std::vector<const tradesim::DayOrder*> found;
+        for (const tradesim::SubAccount* sub : Holders(node)) {
+            for (const tradesim::DayOrder& o : data.orders) {
+                if (o.account == sub->number) {
+                    found.push_back(&o);
+                }
+            }
+        }
+        return found;
+    }
+
+    // Whether the node's positions are the data's start positions alone (no
+    // order of the day traded on them).
+    bool HoldsStartPositionsOnly(const Node& node) const {
+        for (const tradesim::DayOrder* o : DayOrdersOf(node)) {
+            if (o->traded > 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     static void ExpectHeader(const AccountHeader& header, const Node& node) {
         EXPECT_EQ(header.kind, node.id != 0 ? '0' : '1');
         EXPECT_EQ(std::string(header.key), node.id != 0 ? std::to_string(node.id) : node.code);
@@ -281,7 +305,12 @@ TEST_F(DeskSession, LoadChainMatchesTheDemoData) {
         const std::vector<const tradesim::StartPosition*> today = PositionsOf(node, true);
         std::vector<Event> orders =
             Step(BRIDGE_EV_ORDER, session->QueryOrder(node.id, node.code.c_str()));
-        ASSERT_EQ(orders.size(), today.size() + 1) << node.code;
+        const std::vector<const tradesim::DayOrder*> dayOrders = DayOrdersOf(node);
+        size_t dayTrades = 0;
+        for (const tradesim::DayOrder* o : dayOrders) {
+            dayTrades += o->traded > 0 ? 1 : 0;
+        }
+        ASSERT_EQ(orders.size(), today.size() + dayOrders.size() + 1) << node.code;
         for (size_t i = 0; i < today.size(); ++i) {
             const OrderRecord& o = orders[i].As<OrderRecord>();
             const tradesim::Instrument* in = data.FindInstrument(today[i]->instrument);
@@ -303,7 +332,7 @@ TEST_F(DeskSession, LoadChainMatchesTheDemoData) {
 
         std::vector<Event> trades =
             Step(BRIDGE_EV_TRADE, session->QueryTrade(node.id, node.code.c_str()));
-        ASSERT_EQ(trades.size(), today.size() + 1) << node.code;
+        ASSERT_EQ(trades.size(), today.size() + dayTrades + 1) << node.code;
         for (size_t i = 0; i < today.size(); ++i) {
             const TradeRecord& t = trades[i].As<TradeRecord>();
             ExpectHeader(t.account, node);
@@ -320,6 +349,9 @@ TEST_F(DeskSession, LoadChainMatchesTheDemoData) {
 
     // Positions: one event per instrument, side and hedge, with the open cost.
     for (const Node& node : nodes) {
+        if (!HoldsStartPositionsOnly(node)) {
+            continue;  // the day's trades moved them
+        }
         struct Sum {
             int volume = 0;
             double cost = 0;
@@ -349,6 +381,9 @@ TEST_F(DeskSession, LoadChainMatchesTheDemoData) {
 
     // Position details, one per opening trade; combination details of the legs.
     for (const Node& node : nodes) {
+        if (!HoldsStartPositionsOnly(node)) {
+            continue;
+        }
         const std::vector<const tradesim::StartPosition*> held = PositionsOf(node, false);
         std::vector<Event> details =
             Step(BRIDGE_EV_DETAIL, session->QueryDetail(node.id, node.code.c_str()));

@@ -28,7 +28,7 @@ std::string Gbk(const std::string& utf8);
 
 struct DemoData {
     DemoTable settings, administrators, groups, mainAccounts, subAccounts, instruments,
-        combinations, positions;
+        combinations, positions, orders;
     bool Load(const std::string& directory);
     std::string Setting(const std::string& key) const;
 };

@@ -97,7 +97,7 @@ bool DemoData::Load(const std::string& directory) {
            subAccounts.Load(directory, "sub_accounts.tsv") &&
            instruments.Load(directory, "instruments.tsv") &&
            combinations.Load(directory, "combinations.tsv") &&
-           positions.Load(directory, "positions.tsv");
+           positions.Load(directory, "positions.tsv") && orders.Load(directory, "orders.tsv");
 }
 
 std::string DemoData::Setting(const std::string& key) const {

@@ -45,18 +45,11 @@ double ExchangeMarginPerLot(const Contract& contract, char side, double price) {
     return PerLot(contract.exchangeMargin, contract.multiplier, side, price);
 }
 
-char CommissionOffset(const Contract& contract, char offset) {
-    if (offset == kCloseToday && !contract.DistinguishesCloseToday()) {
-        return kClose;
-    }
-    return offset;
-}
-
 double TradeCommission(const Contract& contract, char offset, double price, int volume) {
     const CommissionRates& rates = contract.commission;
     double byMoney = rates.openByMoney;
     double byVolume = rates.openByVolume;
-    switch (CommissionOffset(contract, offset)) {
+    switch (offset) {
         case kClose:
             byMoney = rates.closeByMoney;
             byVolume = rates.closeByVolume;

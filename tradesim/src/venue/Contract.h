@@ -27,6 +27,12 @@ struct CommissionRates {
     double closeTodayByVolume = 0;
 };
 
+// SHFE and INE keep today's positions apart from earlier ones (a close takes
+// earlier lots, a close-today today's); the other exchanges do not.
+inline bool ExchangeSplitsToday(const std::string& exchange) {
+    return exchange == "SHFE" || exchange == "INE";
+}
+
 struct Contract {
     std::string exchange;
     std::string code;
@@ -48,8 +54,7 @@ struct Contract {
     std::string leg1, leg2;  // a combination is bought by buying leg1 and selling leg2
 
     bool IsCombination() const { return !leg1.empty() && !leg2.empty(); }
-    // Only SHFE keeps today's positions apart from earlier ones.
-    bool DistinguishesCloseToday() const { return exchange == "SHFE"; }
+    bool DistinguishesCloseToday() const { return ExchangeSplitsToday(exchange); }
 };
 
 class ContractTable {
@@ -72,11 +77,9 @@ double Cents(double amount);
 double MarginPerLot(const Contract& contract, char side, double price);
 double ExchangeMarginPerLot(const Contract& contract, char side, double price);
 
-// The offset that decides the commission: close-today counts as close where
-// the exchange does not keep today's positions apart.
-char CommissionOffset(const Contract& contract, char offset);
-
-// Commission of a trade of volume lots at price, to the cent.
+// Commission of a trade of volume lots at price, to the cent, with the rates of
+// the offset: open, close (earlier positions) or close today (today's
+// positions, on every exchange that charges a close-today rate).
 double TradeCommission(const Contract& contract, char offset, double price, int volume);
 
 // Snaps price to the contract's tick grid (nearest tick).

@@ -76,6 +76,44 @@ venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradin
         }
         setup.positions.push_back(position);
     }
+    for (const DayTransfer& t : data.transfers) {
+        setup.transfers.push_back(venue::StartTransfer{t.account, t.deposit, t.amount});
+    }
+    for (const DayOrder& o : data.orders) {
+        venue::StartOrder order;
+        venue::OrderTicket& ticket = order.ticket;
+        ticket.account = o.account;
+        ticket.instrument = o.instrument;
+        ticket.direction = o.direction;
+        ticket.offset = o.offset;
+        ticket.hedge = o.hedge;
+        ticket.priceType = venue::kLimitPrice;
+        ticket.limitPrice = o.price;
+        ticket.volume = o.volume;
+        ticket.userId = o.account;
+        order.traded = o.traded;
+        order.time = o.time;
+        switch (o.state) {
+            case 'p':
+                order.status = venue::kStatusPartlyTraded;
+                break;
+            case 't':
+                order.status = venue::kStatusTraded;
+                break;
+            case 'c':
+                order.status = venue::kStatusCancelled;
+                order.cancelTime = o.cancelTime;
+                break;
+            case 'r':
+                order.status = venue::kStatusRefused;
+                order.statusText = o.text;
+                break;
+            default:
+                order.status = venue::kStatusQueued;
+                break;
+        }
+        setup.orders.push_back(order);
+    }
     setup.riskThresholds = data.settings.riskLevels;
     for (const SessionTime& t : data.sessions) {
         setup.sessions.push_back(venue::SessionChange{t.time, t.exchange, t.status});

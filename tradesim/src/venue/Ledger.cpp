@@ -342,7 +342,7 @@ void Ledger::MovePartnerToPlain(Account& account, const Detail& leg, int volume)
 }
 
 bool Ledger::BookClose(Account& account, const Contract& contract, const TradeBooking& trade,
-                       double* closeProfit) {
+                       double* closeProfit, double* commission) {
     const char side = Opposite(trade.direction);
     auto takes = [&](const Detail& detail, bool legs) {
         if (detail.instrument != trade.instrument || detail.direction != side ||
@@ -367,6 +367,7 @@ bool Ledger::BookClose(Account& account, const Contract& contract, const TradeBo
         return false;
     }
     int left = trade.volume;
+    int todayLots = 0;
     *closeProfit = 0;
     for (int round = 0; round < 2 && left > 0; ++round) {
         const bool legs = round == 1;
@@ -393,6 +394,7 @@ bool Ledger::BookClose(Account& account, const Contract& contract, const TradeBo
             detail.closeAmount =
                 Cents(detail.closeAmount + trade.price * volume * contract.multiplier);
             *closeProfit += byDate;
+            todayLots += IsToday(detail) ? volume : 0;
             left -= volume;
             if (legs) {
                 // The other leg of a broken combination becomes a plain position.
@@ -402,6 +404,8 @@ bool Ledger::BookClose(Account& account, const Contract& contract, const TradeBo
         }
     }
     *closeProfit = Cents(*closeProfit);
+    *commission = Cents(TradeCommission(contract, kCloseToday, trade.price, todayLots) +
+                        TradeCommission(contract, kClose, trade.price, trade.volume - todayLots));
     return true;
 }
 
@@ -413,11 +417,13 @@ bool Ledger::Book(const std::string& account, const TradeBooking& trade, Booked*
         return false;
     }
     Booked result;
+    double commission = 0;
     if (IsClose(trade.offset)) {
-        if (!BookClose(*target, *contract, trade, &result.closeProfit)) {
+        if (!BookClose(*target, *contract, trade, &result.closeProfit, &commission)) {
             return false;
         }
     } else {
+        commission = TradeCommission(*contract, trade.offset, trade.price, trade.volume);
         Detail detail;
         detail.instrument = trade.instrument;
         detail.direction = trade.direction;
@@ -432,9 +438,7 @@ bool Ledger::Book(const std::string& account, const TradeBooking& trade, Booked*
         detail.legId = trade.legId;
         target->details.push_back(detail);
     }
-    result.commission = trade.commissionGiven
-                            ? Cents(trade.commission)
-                            : TradeCommission(*contract, trade.offset, trade.price, trade.volume);
+    result.commission = trade.commissionGiven ? Cents(trade.commission) : commission;
     target->commission = Cents(target->commission + result.commission);
     target->closeProfit = Cents(target->closeProfit + result.closeProfit);
     if (booked != nullptr) {
@@ -611,7 +615,8 @@ std::vector<PositionRow> Ledger::Positions(const std::string& account) const {
     for (const std::string& number : SubAccounts(account)) {
         for (const PositionRow& row : SubPositions(accounts_.at(number))) {
             auto same = std::find_if(merged.begin(), merged.end(), [&](const PositionRow& other) {
-                const bool split = other.exchange == "SHFE";
+                const Contract* contract = contracts_.Find(other.instrument);
+                const bool split = contract != nullptr && contract->DistinguishesCloseToday();
                 return other.instrument == row.instrument && other.side == row.side &&
                        other.hedge == row.hedge && (!split || other.date == row.date);
             });

@@ -199,8 +199,10 @@ class Ledger {
     std::vector<PositionRow> SubPositions(const Account& account) const;
     // Indexes of details, oldest first.
     std::vector<size_t> Oldest(const Account& account) const;
+    // Closes the trade's lots; the commission follows the lots taken: today's
+    // at the close-today rates, earlier ones at the close rates.
     bool BookClose(Account& account, const Contract& contract, const TradeBooking& trade,
-                   double* closeProfit);
+                   double* closeProfit, double* commission);
     void MovePartnerToPlain(Account& account, const Detail& leg, int volume);
 
     const ContractTable& contracts_;

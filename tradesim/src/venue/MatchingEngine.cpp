@@ -79,6 +79,17 @@ const Order& MatchingEngine::AddTraded(const OrderTicket& ticket, const std::str
     return order;
 }
 
+const Order& MatchingEngine::AddStanding(const OrderTicket& ticket, const std::string& time,
+                                         char status, int traded, const std::string& statusText,
+                                         const std::string& cancelTime) {
+    Order& order = Register(ticket, time);
+    order.status = status;
+    order.traded = traded;
+    order.statusText = statusText;
+    order.cancelTime = cancelTime;
+    return order;
+}
+
 void MatchingEngine::Match(Order& order, bool atOwnPrice, const std::string& time,
                            std::vector<OrderEvent>* events) {
     const OrderTicket& ticket = order.ticket;

@@ -98,6 +98,11 @@ class MatchingEngine {
     std::vector<OrderEvent> Insert(const OrderTicket& ticket, const std::string& time);
     // Books an order that traded before the simulator started (no matching).
     const Order& AddTraded(const OrderTicket& ticket, const std::string& time);
+    // Books an order of the day as it stands when the simulator starts: its
+    // status, traded lots, status text and cancel time as given (no matching).
+    const Order& AddStanding(const OrderTicket& ticket, const std::string& time, char status,
+                             int traded, const std::string& statusText,
+                             const std::string& cancelTime);
     // Cancels a working order; the events hold the cancellation.
     CancelOutcome Cancel(const std::string& sysId, const std::string& time,
                          std::vector<OrderEvent>* events);

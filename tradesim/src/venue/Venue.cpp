@@ -44,10 +44,70 @@ Venue::Venue(const VenueSetup& setup)
     for (const VenueSetup::AccountSetup& account : setup.accounts) {
         ledger_.AddAccount(account.number, account.mainAccount, account.preBalance);
     }
-    for (const StartPosition& position : setup.positions) {
+    SetUpTransfers(setup.transfers);
+    SetUpPositions(setup.positions);
+    SetUpOrders(setup.orders);
+    RefreshPrices();
+}
+
+void Venue::SetUpTransfers(const std::vector<StartTransfer>& transfers) {
+    for (const StartTransfer& transfer : transfers) {
+        const bool booked = transfer.deposit ? ledger_.Deposit(transfer.account, transfer.amount)
+                                             : ledger_.Withdraw(transfer.account, transfer.amount);
+        if (!booked) {
+            setupFaults_.push_back("transfer of " + transfer.account + " cannot be booked");
+        }
+    }
+}
+
+bool Venue::BookStartTrade(const Order& order, const Detail& opened, int volume,
+                           const std::string& time) {
+    const OrderTicket& ticket = order.ticket;
+    const Contract* contract = contracts_.Find(ticket.instrument);
+    TradeBooking booking;
+    booking.instrument = ticket.instrument;
+    booking.direction = ticket.direction;
+    booking.offset = ticket.offset;
+    booking.hedge = ticket.hedge;
+    booking.price = ticket.limitPrice;
+    booking.volume = volume;
+    booking.tradeId = opened.tradeId.empty() ? NextTradeId() : opened.tradeId;
+    booking.tradeType = opened.tradeType;
+    booking.combination = opened.combination;
+    booking.combTradeId = opened.combTradeId;
+    booking.legId = opened.legId;
+    Booked booked;
+    if (contract == nullptr || !ledger_.Book(ticket.account, booking, &booked)) {
+        return false;
+    }
+    Trade trade;
+    trade.account = ticket.account;
+    trade.orderSequence = order.sequence;
+    trade.orderSysId = order.sysId;
+    trade.orderRef = ticket.orderRef;
+    trade.exchange = contract->exchange;
+    trade.instrument = ticket.instrument;
+    trade.direction = ticket.direction;
+    trade.offset = ticket.offset;
+    trade.hedge = ticket.hedge;
+    trade.price = ticket.limitPrice;
+    trade.volume = volume;
+    trade.tradeId = booking.tradeId;
+    trade.time = time;
+    trade.date = tradingDay_;
+    trade.tradingDay = tradingDay_;
+    trade.tradeType = booking.tradeType;
+    trade.commission = booked.commission;
+    Record(trade);
+    return true;
+}
+
+void Venue::SetUpPositions(const std::vector<StartPosition>& positions) {
+    for (const StartPosition& position : positions) {
         const Detail& detail = position.detail;
         const Contract* contract = contracts_.Find(detail.instrument);
         if (contract == nullptr || !ledger_.HasAccount(position.account)) {
+            setupFaults_.push_back("position " + detail.tradeId + " has no account or contract");
             continue;
         }
         if (!detail.openDate.empty() && detail.openDate != tradingDay_) {
@@ -66,42 +126,41 @@ Venue::Venue(const VenueSetup& setup)
         ticket.volume = detail.volume;
         ticket.userId = position.account;
         const Order& order = engine_.AddTraded(ticket, kStartTime);
-        TradeBooking booking;
-        booking.instrument = detail.instrument;
-        booking.direction = detail.direction;
-        booking.offset = kOpen;
-        booking.hedge = detail.hedge;
-        booking.price = detail.openPrice;
-        booking.volume = detail.volume;
-        booking.tradeId = detail.tradeId;
-        booking.tradeType = detail.tradeType;
-        booking.combination = detail.combination;
-        booking.combTradeId = detail.combTradeId;
-        booking.legId = detail.legId;
-        Booked booked;
-        if (!ledger_.Book(position.account, booking, &booked)) {
+        if (!BookStartTrade(order, detail, detail.volume, kStartTime)) {
+            setupFaults_.push_back("position " + detail.tradeId + " cannot be booked");
+        }
+    }
+}
+
+void Venue::SetUpOrders(const std::vector<StartOrder>& orders) {
+    std::vector<std::string> touched;
+    for (const StartOrder& start : orders) {
+        OrderTicket ticket = start.ticket;
+        const Contract* contract = contracts_.Find(ticket.instrument);
+        if (contract == nullptr || !ledger_.HasAccount(ticket.account)) {
+            setupFaults_.push_back("order of " + ticket.account + " on " + ticket.instrument +
+                                   " has no account or contract");
             continue;
         }
-        Trade trade;
-        trade.account = position.account;
-        trade.orderSequence = order.sequence;
-        trade.orderSysId = order.sysId;
-        trade.exchange = contract->exchange;
-        trade.instrument = detail.instrument;
-        trade.direction = detail.direction;
-        trade.offset = kOpen;
-        trade.hedge = detail.hedge;
-        trade.price = detail.openPrice;
-        trade.volume = detail.volume;
-        trade.tradeId = detail.tradeId;
-        trade.time = kStartTime;
-        trade.date = tradingDay_;
-        trade.tradingDay = tradingDay_;
-        trade.tradeType = detail.tradeType;
-        trade.commission = booked.commission;
-        Record(trade);
+        ticket.exchange = contract->exchange;
+        const char* ownText = start.status == kStatusTraded         ? kTextTraded
+                              : start.status == kStatusPartlyTraded ? kTextPartlyTraded
+                              : start.status == kStatusCancelled    ? kTextCancelled
+                                                                    : kTextQueued;
+        const std::string text = start.statusText.empty() ? ownText : start.statusText;
+        const Order& order = engine_.AddStanding(ticket, start.time, start.status, start.traded,
+                                                 text, start.cancelTime);
+        if (start.traded > 0 && !BookStartTrade(order, Detail(), start.traded, start.time)) {
+            setupFaults_.push_back("order " + order.sysId + " of " + ticket.account +
+                                   " cannot trade " + std::to_string(start.traded) + " lots");
+        }
+        if (std::find(touched.begin(), touched.end(), ticket.account) == touched.end()) {
+            touched.push_back(ticket.account);
+        }
     }
-    RefreshPrices();
+    for (const std::string& account : touched) {
+        RefreshWorking(account);
+    }
 }
 
 void Venue::Record(const Trade& trade) {

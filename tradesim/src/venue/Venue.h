@@ -42,6 +42,24 @@ struct StartPosition {
     Detail detail;  // openDate empty or the trading day: opened today
 };
 
+// An order of the day as it stands when the simulator starts; its traded lots
+// trade at its limit price.
+struct StartOrder {
+    OrderTicket ticket;
+    char status = '1';
+    int traded = 0;
+    std::string time;
+    std::string cancelTime;
+    std::string statusText;  // GBK; empty: the status's own text
+};
+
+// A deposit or withdrawal booked before the day's trading.
+struct StartTransfer {
+    std::string account;
+    bool deposit = true;
+    double amount = 0;
+};
+
 struct VenueSetup {
     std::string tradingDay;  // yyyymmdd
     FundsRules rules;
@@ -52,7 +70,9 @@ struct VenueSetup {
         double preBalance = 0;
     };
     std::vector<AccountSetup> accounts;
+    std::vector<StartTransfer> transfers;
     std::vector<StartPosition> positions;
+    std::vector<StartOrder> orders;  // after the positions, in the order entered
     std::vector<double> riskThresholds;
     std::vector<SessionChange> sessions;
     uint32_t seed = 1;
@@ -152,8 +172,17 @@ class Venue {
     bool HasMainAccount(const std::string& code) const;
     std::string MainAccountOf(const std::string& number) const;
     const std::string& TradingDay() const { return tradingDay_; }
+    // What of the setup could not be booked (a close without positions, a
+    // withdrawal beyond the funds, an unknown account or instrument).
+    const std::vector<std::string>& SetupFaults() const { return setupFaults_; }
 
   private:
+    void SetUpTransfers(const std::vector<StartTransfer>& transfers);
+    void SetUpPositions(const std::vector<StartPosition>& positions);
+    void SetUpOrders(const std::vector<StartOrder>& orders);
+    // Books lots of a start order as one trade at the order's price.
+    bool BookStartTrade(const Order& order, const Detail& opened, int volume,
+                        const std::string& time);
     void Check(const OrderTicket& ticket, Outcome* outcome) const;
     void Apply(const std::vector<OrderEvent>& events, std::vector<Push>* pushes);
     void BookFill(const Order& order, const Fill& fill, std::vector<Push>* pushes);
@@ -189,6 +218,7 @@ class Venue {
     int nextTradeId_ = 200001;
     int nextSerial_ = 1;
     int nextNotice_ = 1;
+    std::vector<std::string> setupFaults_;
 };
 
 }  // namespace venue

@@ -24,6 +24,7 @@ constexpr char kStatusQueued = '1';
 constexpr char kStatusPartlyTraded = '2';
 constexpr char kStatusTraded = '3';
 constexpr char kStatusCancelled = '5';
+constexpr char kStatusRefused = 'e';  // refused by the exchange
 // Trade type of a leg booked for a combination.
 constexpr char kTradeCommon = '0';
 constexpr char kTradeCombinationLeg = '4';
