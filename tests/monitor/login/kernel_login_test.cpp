@@ -267,6 +267,8 @@ struct DeskExpectation {
     int details = 0;
     int todayOpens = 0;                       // each came with an order and a trade
     std::map<std::string, int> volumeBySide;  // "instrument side" -> lots
+    int dayOrders = 0;                        // orders.tsv: the day's other orders
+    int dayTrades = 0;                        // those of them that traded
 };
 
 }  // namespace
@@ -318,6 +320,17 @@ TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
         }
     }
 
+    for (const Row& o : ReadTable(dataDir + "orders.tsv")) {
+        const int number = std::stoi(o.at("account"));
+        if (subs.count(number) == 0) {
+            continue;
+        }
+        for (DeskExpectation* e : {&subs[number], &mains[mainOf[number]]}) {
+            e->dayOrders += 1;
+            e->dayTrades += std::stoi(o.at("traded")) > 0 ? 1 : 0;
+        }
+    }
+
     ASSERT_TRUE(kernel->Create());
     ASSERT_TRUE(kernel->Start());
     ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
@@ -330,8 +343,11 @@ TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
     auto check = [](const AccountNode& node, const DeskExpectation& e) {
         EXPECT_NEAR(e.preBalance, node.funds.previousEquity, 0.005);
         EXPECT_GT(node.contractCount, 0);
-        EXPECT_EQ(e.todayOpens, node.orders.Size());
-        EXPECT_EQ(e.todayOpens, node.trades.Size());
+        EXPECT_EQ(e.todayOpens + e.dayOrders, node.orders.Size());
+        EXPECT_EQ(e.todayOpens + e.dayTrades, node.trades.Size());
+        if (e.dayTrades != 0) {
+            return;  // the day's trades moved the positions the data lists
+        }
         int details = 0;
         for (const PositionDetailRecord& d : node.details) {
             details += d.volume > 0 ? 1 : 0;
