@@ -1,0 +1,103 @@
+#pragma once
+// The list view base of every table: a report list with owner-drawn rows whose
+// data the owner supplies on demand (a virtual list: LVS_OWNERDATA, texts by
+// LVN_GETDISPINFO), so a list of thousands of rows costs only the rows drawn.
+// It replaces its header by SkinHeader and its scroll bars by two "QorScroll"
+// controls, keeps column widths per skin and column order per user, paints
+// rows by the common convention and exports its table to a CSV file.
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/list/ColumnLayout.h"
+#include "shell/list/SkinHeader.h"
+#include "shell/win/Wnd.h"
+
+class QorScroll;
+
+// Notifications to the owner besides the platform's own.
+constexpr int kListButtonNotify = -20;  // item, subitem, 1 down / 0 up
+constexpr int kListHotCellNotify = -158;
+struct ListCellNotify {
+    NMHDR header;
+    int item;
+    int subItem;
+    int flag;
+};
+
+// Where a list's layout is kept: the skin's and the user's settings files.
+struct ColumnLayoutFiles {
+    std::string skinIni;  // .\skin\Fs\Cs\skin.ini
+    std::string userIni;  // userRoot + administrator + \qoradmin.ini
+    int fontSet = 0;
+    int colourSet = 0;
+};
+
+class SkinList : public Wnd {
+  public:
+    SkinList(QorScroll* horizontalBar = nullptr, QorScroll* verticalBar = nullptr);
+    ~SkinList() override;
+
+    // Takes over the owner's list control (report, owner data, owner drawn).
+    bool Attach(HWND list);
+    HWND Owner() const { return owner; }
+    SkinHeader& Header() { return header; }
+    int RowHeight() const { return rowHeight; }
+    int ColumnCount() const;
+
+    void SetRowCount(int rows);
+    int RowCount() const;
+    void SyncScrollBars(bool horizontal, bool vertical);
+    void SetDefaultWidths(const std::string& text);
+    void RestoreDefaults();
+    // Every visible column to the larger of its content and its caption.
+    void AutosizeColumns();
+    void EnsureVisible(int item, bool centre);
+
+    void LoadColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFiles& files);
+    void SaveColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFiles& files);
+
+    // A cell's text as the owner shows it (its LVN_GETDISPINFO answer).
+    std::wstring CellText(int item, int subItem) const;
+    std::wstring Caption(int column) const;
+    // The export's bytes and the export with its file dialog (trade date in the name).
+    std::string CsvBytes() const;
+    bool WriteCsv(const std::string& path) const;
+    void ExportCsv(const std::string& baseName, int tradeDate);
+
+    // Paints one row by the common convention; textColour picks a cell's
+    // colour (the skin's ListText when it returns CLR_DEFAULT).
+    using CellColour = COLORREF (*)(int item, int subItem, void* context);
+    void DrawRow(const DRAWITEMSTRUCT& item, CellColour colour = nullptr,
+                 void* context = nullptr) const;
+
+    // Posted to itself when the scroll state may have changed.
+    static constexpr UINT kSyncMessage = WM_SIZE;
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  private:
+    void NotifyOwner(int code, int item, int subItem, int flag);
+    void UpdateHotCell(LPARAM lParam, int flag);
+    void PostSync();
+
+    QorScroll* horizontalBar;
+    QorScroll* verticalBar;
+    SkinHeader header;
+    int rowHeight = 23;
+    int controlId = 0;
+    HWND owner = nullptr;
+    int width = 0;
+    int height = 0;
+    int lastSelected = -1;
+    int hotItem = -1;
+    int hotSubItem = -1;
+    bool tracking = false;
+    bool barsShown[2] = {false, false};
+    std::vector<int> defaultWidths;
+    std::vector<int> defaultOrder;
+};
