@@ -189,17 +189,6 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(std::filesystem::path(path_), ignored);
 }
 
-std::string GbkBytes(const wchar_t* text) {
-    const int length = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) {
-        return std::string();
-    }
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(936, 0, text, -1, &bytes[0], length, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(length - 1));
-    return bytes;
-}
-
 void WriteTextFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GbkBytes.h"
 #include "MessageSink.h"
 #include "TimeSource.h"
 #include "TradeBridgeApi.h"
@@ -134,10 +135,6 @@ class ScratchDir {
   private:
     std::string path_;
 };
-
-// The GBK bytes of a text, through the platform's code page 936 table (an
-// independent check of the GBK texts the program writes).
-std::string GbkBytes(const wchar_t* text);
 
 // Writes a whole text file (bytes as given).
 void WriteTextFile(const std::string& path, const std::string& content);
