@@ -72,7 +72,13 @@ bool ETip::OnPaint() {
     RECT client;
     GetClientRect(hwnd, &client);
     DoubleBuffer buffer(paint.Get(), client);
-    HDC dc = buffer.Get();
+    PaintTo(buffer.Get());
+    return true;
+}
+
+void ETip::PaintTo(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd, &client);
     Brush fill(CreateSolidBrush(kTipBackground));
     FillRect(dc, &client, fill.Get());
     FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -82,7 +88,7 @@ bool ETip::OnPaint() {
     if (mode_ == kOneLine) {
         DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &client,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        return true;
+        return;
     }
     int y = 3;
     size_t start = 0;
@@ -99,13 +105,16 @@ bool ETip::OnPaint() {
         y += line.cy;
         start = end + 1;
     }
-    return true;
 }
 
 bool ETip::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
         case WM_ERASEBKGND:
             *result = 1;
+            return true;
+        case WM_PRINTCLIENT:
+            PaintTo(reinterpret_cast<HDC>(wParam));
+            *result = 0;
             return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:

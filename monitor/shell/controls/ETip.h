@@ -28,6 +28,8 @@ class ETip : public Wnd {
     bool OnPaint() override;
 
   private:
+    void PaintTo(HDC dc);
+
     std::wstring text_;
     Mode mode_ = kOneLine;
     bool hideOnHover_ = false;
