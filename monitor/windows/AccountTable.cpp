@@ -1,0 +1,382 @@
+#include "AccountTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+constexpr int kSubColumns = 21;
+constexpr int kMainColumns = 19;
+
+const wchar_t* const kColumnNames[kSubColumns] = {
+    L"序号",     L"子账号",   L"账号名称", L"风险度 %", L"当前权益", L"优先资金",   L"劣后资金",
+    L"安全度 %", L"可用资金", L"平仓盈亏", L"持仓盈亏", L"保证金",   L"手续费",     L"挂单冻结",
+    L"出入金",   L"上日权益", L"期初投入", L"净值",     L"组别",     L"所属主账号", L"备注"};
+
+const AccountTableLayout kSubLayout = {
+    kSubColumns, "SubAccounts5",
+    "48|76|124|76|100|100|100|76|100|76|76|100|76|76|100|100|100|48|124|100|256|", L"子账号",
+    L"子账号"};
+const AccountTableLayout kMainLayout = {
+    kMainColumns, "MainAccounts5",
+    "48|76|124|76|100|100|100|76|100|76|76|100|76|76|100|100|100|48|124|", L"主账号", L"主账号"};
+
+const wchar_t kTotalsText[] = L"总计";
+const wchar_t kMissingMainName[] = L"主账号不存在，请立即联系管理员";
+const wchar_t kNoBase[] = L"-";
+
+std::wstring Money(double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.2f", value);
+    return text;
+}
+
+std::wstring Integer(long long value) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%lld", value);
+    return text;
+}
+
+bool IsNumberColumn(int column) {
+    return column >= kColumnRisk && column <= kColumnNetValue;
+}
+
+// A text column compares by UTF-16 code units (the account number of a
+// sub-account too: 100 sorts before 20).
+int CompareTexts(const std::wstring& a, const std::wstring& b) {
+    const size_t length = std::min(a.size(), b.size());
+    for (size_t i = 0; i < length; ++i) {
+        const auto unitA = static_cast<uint16_t>(a[i]);
+        const auto unitB = static_cast<uint16_t>(b[i]);
+        if (unitA != unitB) {
+            return unitA < unitB ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+template <typename T>
+int Order(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+const AccountTableLayout& LayoutOf(AccountTableKind kind) {
+    return kind == AccountTableKind::SubAccounts ? kSubLayout : kMainLayout;
+}
+
+const wchar_t* ColumnName(int column) {
+    return column >= 0 && column < kSubColumns ? kColumnNames[column] : L"";
+}
+
+bool SortsDescendingFirst(int column) {
+    switch (column) {
+        case kColumnNumber:
+        case kColumnAccount:
+        case kColumnName:
+        case kColumnSafety:
+        case kColumnGroup:
+        case kColumnMainAccount:
+        case kColumnRemark:
+            return false;
+        default:
+            return true;
+    }
+}
+
+AccountFigures FiguresOf(const FundsRecord& funds) {
+    AccountFigures figures;
+    figures.risk = funds.riskDegree;
+    figures.equity = funds.equity;
+    figures.priority = funds.priorityCapital;
+    figures.available = funds.available;
+    figures.closeProfit = funds.closeProfit;
+    figures.positionProfit = funds.positionProfit;
+    figures.margin = funds.margin + funds.margin2;
+    figures.commission = funds.commission;
+    figures.frozen = funds.frozen;
+    figures.deposits = funds.depositsMinusWithdrawals;
+    figures.previousEquity = funds.previousEquity;
+    figures.initial = funds.initialInvestment;
+    return figures;
+}
+
+AccountFigures TotalsOf(const AccountNode* const* accounts, int count) {
+    AccountFigures sums;
+    for (int i = 0; i < count; ++i) {
+        const AccountFigures one = FiguresOf(accounts[i]->funds);
+        sums.equity += one.equity;
+        sums.priority += one.priority;
+        sums.available += one.available;
+        sums.closeProfit += one.closeProfit;
+        sums.positionProfit += one.positionProfit;
+        sums.margin += one.margin;
+        sums.commission += one.commission;
+        sums.frozen += one.frozen;
+        sums.deposits += one.deposits;
+        sums.previousEquity += one.previousEquity;
+        sums.initial += one.initial;
+    }
+    // Always margins over equities, whatever risk method the rows use.
+    sums.risk = sums.equity >= 0.01 ? sums.margin / sums.equity : 0;
+    return sums;
+}
+
+std::wstring FundsCell(const AccountFigures& f, int column) {
+    const bool hasPriority = f.priority > 0;
+    const bool hasInitial = f.initial > 0;
+    switch (column) {
+        case kColumnRisk:
+            return Money(f.risk * 100);
+        case kColumnEquity:
+            return Money(f.equity);
+        case kColumnPriority:
+            return hasPriority ? Money(f.priority) : kNoBase;
+        case kColumnJunior:
+            return hasPriority ? Money(f.equity - f.priority) : kNoBase;
+        case kColumnSafety:
+            if (!hasPriority) {
+                return kNoBase;
+            }
+            return Money(f.priority < 0.01 ? 0 : (f.equity - f.priority) / f.priority * 100);
+        case kColumnAvailable:
+            return Money(f.available);
+        case kColumnCloseProfit:
+            return Money(f.closeProfit);
+        case kColumnPositionProfit:
+            return Money(f.positionProfit);
+        case kColumnMargin:
+            return Money(f.margin);
+        case kColumnCommission:
+            return Money(f.commission);
+        case kColumnFrozen:
+            return Money(f.frozen);
+        case kColumnDeposits:
+            return Money(f.deposits);
+        case kColumnPreviousEquity:
+            return Money(f.previousEquity);
+        case kColumnInitial:
+            return hasInitial ? Money(f.initial) : kNoBase;
+        case kColumnNetValue:
+            return hasInitial ? Money(f.equity / f.initial) : kNoBase;
+        default:
+            return std::wstring();
+    }
+}
+
+AccountTable::AccountTable(AccountTableKind kind, AccountTextConverter convert)
+    : kind_(kind), convert_(convert) {
+    rows_.emplace_back();  // an empty table still has its totals row
+    order_.push_back(0);
+    rowOf_.push_back(0);
+}
+
+void AccountTable::SetRowTexts(Row& row, const AccountNode& account) const {
+    if (kind_ == AccountTableKind::SubAccounts) {
+        row.account = Integer(account.id);
+        row.mainAccount = convert_(account.mainCode);
+    } else {
+        row.account = convert_(account.mainCode[0] != '\0' ? account.mainCode : account.code);
+    }
+    row.name = convert_(account.name);
+    row.group = convert_(account.groupName);
+}
+
+void AccountTable::Fill(const AccountNode* const* accounts, int count) {
+    rows_.assign(static_cast<size_t>(count) + 1, Row());
+    for (int i = 0; i < count; ++i) {
+        Row& row = rows_[static_cast<size_t>(i)];
+        row.item = i;
+        row.figures = FiguresOf(accounts[i]->funds);
+        SetRowTexts(row, *accounts[i]);
+    }
+    rows_.back().figures = TotalsOf(accounts, count);
+    order_.resize(rows_.size());
+    rowOf_.resize(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        order_[i] = static_cast<int>(i);
+        rowOf_[i] = static_cast<int>(i);
+    }
+    Sort();
+}
+
+int AccountTable::Update(const AccountNode* const* accounts, int count, int index) {
+    const int row = RowOfItem(index);
+    if (row >= 0 && index >= 0 && index < count) {
+        Row& data = rows_[static_cast<size_t>(index)];
+        data.figures = FiguresOf(accounts[index]->funds);
+        if (kind_ == AccountTableKind::SubAccounts) {
+            data.name = convert_(accounts[index]->name);  // the main account's name stays
+        }
+    }
+    rows_.back().figures = TotalsOf(accounts, count);
+    return row;
+}
+
+int AccountTable::ItemOf(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return kTotalsItem;
+    }
+    return rows_[static_cast<size_t>(order_[static_cast<size_t>(row)])].item;
+}
+
+int AccountTable::RowOfItem(int item) const {
+    const int accounts = static_cast<int>(rows_.size()) - 1;  // the totals row is last
+    int index = accounts;
+    if (item != kTotalsItem) {
+        if (item < 0 || item >= accounts) {
+            return -1;
+        }
+        index = item;
+    }
+    return rowOf_[static_cast<size_t>(index)];
+}
+
+int AccountTable::RowOfAccountNumber(int32_t number) const {
+    for (int row = 0; row < RowCount(); ++row) {
+        const Row& data = rows_[static_cast<size_t>(order_[static_cast<size_t>(row)])];
+        if (data.item != kTotalsItem && std::wcstol(data.account.c_str(), nullptr, 10) == number) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+std::wstring AccountTable::RowCell(const Row& row, int column) const {
+    if (column < 0 || column >= ColumnCount()) {
+        return std::wstring();
+    }
+    const bool totals = row.item == kTotalsItem;
+    switch (column) {
+        case kColumnNumber:
+            return totals ? std::wstring(kTotalsText) : Integer(row.item + 1);
+        case kColumnAccount:
+            return row.account;
+        case kColumnName:
+            if (!totals && kind_ == AccountTableKind::MainAccounts && row.name.empty()) {
+                return kMissingMainName;
+            }
+            return row.name;
+        case kColumnGroup:
+            return row.group;
+        case kColumnMainAccount:
+            return row.mainAccount;
+        case kColumnRemark:
+            return std::wstring();  // the service sends no remark for an account
+        default:
+            return FundsCell(row.figures, column);
+    }
+}
+
+std::wstring AccountTable::Cell(int row, int column) const {
+    if (row < 0 || row >= RowCount()) {
+        return std::wstring();
+    }
+    return RowCell(rows_[static_cast<size_t>(order_[static_cast<size_t>(row)])], column);
+}
+
+std::wstring AccountTable::Header(int column) const {
+    std::wstring text = column >= 0 && column < ColumnCount() ? ColumnName(column) : L"";
+    if (column == sortColumn_ && !text.empty()) {
+        text += sortDescending_ ? L"↓" : L"↑";
+    }
+    return text;
+}
+
+void AccountTable::SetSort(int column, bool descending) {
+    sortColumn_ = column >= 0 && column < ColumnCount() ? column : 0;
+    sortDescending_ = descending;
+}
+
+void AccountTable::ClickHeader(int column) {
+    if (column < 0 || column >= ColumnCount()) {
+        return;
+    }
+    if (column == sortColumn_) {
+        sortDescending_ = !sortDescending_;
+    } else {
+        sortColumn_ = column;
+        sortDescending_ = SortsDescendingFirst(column);
+    }
+    Sort();
+}
+
+int AccountTable::CompareRows(const Row& a, const Row& b, int column) const {
+    // The totals row and "-" cells stay last in both directions.
+    const bool totalsA = a.item == kTotalsItem;
+    const bool totalsB = b.item == kTotalsItem;
+    if (totalsA != totalsB) {
+        return totalsA ? 1 : -1;
+    }
+    const std::wstring cellA = RowCell(a, column);
+    const std::wstring cellB = RowCell(b, column);
+    const bool dashA = cellA == kNoBase;
+    const bool dashB = cellB == kNoBase;
+    if (dashA != dashB) {
+        return dashA ? 1 : -1;
+    }
+    int result = 0;
+    if (IsNumberColumn(column)) {
+        result = Order(std::wcstod(cellA.c_str(), nullptr), std::wcstod(cellB.c_str(), nullptr));
+    } else if (column == kColumnNumber) {
+        result =
+            Order(std::wcstol(cellA.c_str(), nullptr, 10), std::wcstol(cellB.c_str(), nullptr, 10));
+    } else {
+        result = CompareTexts(cellA, cellB);
+    }
+    return sortDescending_ ? -result : result;
+}
+
+int AccountTable::Compare(int rowA, int rowB, int column) const {
+    return CompareRows(rows_[static_cast<size_t>(order_[static_cast<size_t>(rowA)])],
+                       rows_[static_cast<size_t>(order_[static_cast<size_t>(rowB)])], column);
+}
+
+void AccountTable::Sort() {
+    // Every key once per sort rather than once per comparison: the numbers
+    // as their shown text reads back, so equal texts compare equal.
+    struct Key {
+        int rank = 0;  // 0 a value, 1 a "-" cell, 2 the totals row
+        double number = 0;
+        std::wstring text;
+    };
+    const int column = sortColumn_;
+    std::vector<Key> keys(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        Key& key = keys[i];
+        if (row.item == kTotalsItem) {
+            key.rank = 2;
+            continue;
+        }
+        std::wstring cell = RowCell(row, column);
+        if (cell == kNoBase) {
+            key.rank = 1;
+        } else if (IsNumberColumn(column)) {
+            key.number = std::wcstod(cell.c_str(), nullptr);
+        } else if (column == kColumnNumber) {
+            key.number = static_cast<double>(row.item + 1);
+        } else {
+            key.text = std::move(cell);
+        }
+    }
+    const bool textual = !IsNumberColumn(column) && column != kColumnNumber;
+    const bool descending = sortDescending_;
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        const Key& ka = keys[static_cast<size_t>(a)];
+        const Key& kb = keys[static_cast<size_t>(b)];
+        if (ka.rank != kb.rank) {
+            return ka.rank < kb.rank;
+        }
+        if (ka.rank != 0) {
+            return false;
+        }
+        const int result = textual ? CompareTexts(ka.text, kb.text) : Order(ka.number, kb.number);
+        return descending ? result > 0 : result < 0;
+    });
+    for (size_t row = 0; row < order_.size(); ++row) {
+        rowOf_[static_cast<size_t>(order_[row])] = static_cast<int>(row);
+    }
+}
