@@ -32,9 +32,9 @@ class BenchOwner : public Wnd {
             reinterpret_cast<const NMHDR*>(lParam)->code == LVN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
             ++requests;
-            info->item.pszText = const_cast<wchar_t*>(
-                rows[static_cast<size_t>(info->item.iItem)][static_cast<size_t>(info->item.iSubItem)]
-                    .c_str());
+            info->item.pszText = const_cast<wchar_t*>(rows[static_cast<size_t>(info->item.iItem)]
+                                                          [static_cast<size_t>(info->item.iSubItem)]
+                                                              .c_str());
             *result = 0;
             return true;
         }
@@ -65,12 +65,13 @@ void Pump() {
 void Run(int rowCount) {
     BenchOwner owner;
     Wnd::RegisterClass(L"QorListBench");
-    owner.Create(L"QorListBench", L"list bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1000, 700, nullptr);
-    HWND control = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                                   WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA |
-                                       LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
-                                   0, 0, 1000, 700, owner.Handle(), reinterpret_cast<HMENU>(1),
-                                   GetModuleHandleW(nullptr), nullptr);
+    owner.Create(L"QorListBench", L"list bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1000, 700,
+                 nullptr);
+    HWND control = CreateWindowExW(
+        0, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
+        0, 0, 1000, 700, owner.Handle(), reinterpret_cast<HMENU>(1), GetModuleHandleW(nullptr),
+        nullptr);
     for (int i = 0; i < kColumns; ++i) {
         LVCOLUMNW column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH;
