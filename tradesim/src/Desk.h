@@ -38,6 +38,11 @@ class Desk : public RequestHandler {
 
     SessionRegistry& Sessions() { return registry_; }
     std::string TradingDay();
+    // The ledger's funds of a sub-account or main account (tests compare the
+    // answers with them).
+    venue::Funds LedgerFunds(const std::string& account) const {
+        return state_.venue->FundsOf(account);
+    }
     // What of the data's day could not be booked (see Venue::SetupFaults).
     const std::vector<std::string>& SetupFaults() const { return state_.venue->SetupFaults(); }
 
