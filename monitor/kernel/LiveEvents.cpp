@@ -5,6 +5,7 @@
 
 #include "FundsRules.h"
 #include "GbkToWide.h"
+#include "MarginRules.h"
 #include "ParamFile.h"
 #include "PositionRules.h"
 #include "RiskNotice.h"
@@ -153,6 +154,23 @@ void LiveEvents::PlayNumbered(int number) {
 void LiveEvents::MemoryWarning(ShortageList list, const wchar_t* text) {
     kernel_.TradeLog().MemoryShortage(list);
     kernel_.Sink().ShowMessage(text, BoxKind::Warning, false);
+}
+
+void LiveEvents::OnCommissionRate(int channel, const CommissionRateEvent* event) {
+    if (channel != 0 || event == nullptr) {
+        return;
+    }
+    AccountNode* account = AccountOf(event->account);
+    const ContractRecord* contract =
+        account != nullptr ? FindContract(*account, TextOf(event->instrument).c_str()) : nullptr;
+    if (contract == nullptr) {
+        return;
+    }
+    for (TradeRecord& trade : account->trades) {
+        if (SameText(trade.instrument, contract->instrument)) {
+            trade.commission = TradeCommission(context_, *account, trade);
+        }
+    }
 }
 
 void LiveEvents::OnInsertRejected(const BridgeTextEvent* event) {

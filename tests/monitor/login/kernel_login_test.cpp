@@ -387,3 +387,84 @@ TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
     stats(&counts);
     EXPECT_EQ(0, counts.live);
 }
+
+// The kernel's own figures after orders of the day equal the service's: a buy
+// that fills, a sell that waits and a close that fills on one sub-account;
+// then the service's funds answer is set against what the kernel computed.
+TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
+    ASSERT_TRUE(kernel->Create());
+    ASSERT_TRUE(kernel->Start());
+    ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                     kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "", "",
+                     (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+    ASSERT_EQ("", LoadFailure());
+    AccountNode* node = kernel->FindSubAccount(1000001);
+    ASSERT_NE(nullptr, node);
+    const AccountNode& desk = *kernel->subAccounts[0];
+    const ContractRecord* quoted = nullptr;
+    for (int i = 0; i < desk.contractCount && quoted == nullptr; ++i) {
+        const ContractRecord& c = desk.contracts[i];
+        if (c.productClass != '3' && c.secondClass != '1' && std::strcmp(c.exchange, "DCE") == 0 &&
+            c.quote.upperLimit > c.quote.lowerLimit && c.quote.lowerLimit > 0) {
+            quoted = &c;
+        }
+    }
+    ASSERT_NE(nullptr, quoted) << "no DCE contract with limits on the desk";
+    const ContractRecord* own = FindContract(*node, quoted->instrument);
+    ASSERT_NE(nullptr, own);
+    const double upper = quoted->quote.upperLimit / 1000.0;
+    const double lower = quoted->quote.lowerLimit / 1000.0;
+    auto place = [&](double price, int volume, char direction, char offset) {
+        int number = 0;
+        char text[BRIDGE_TEXT_SIZE] = {};
+        const int result =
+            kernel->Bridge().OrderInsert(node->id, own->instrument, own, price, volume, direction,
+                                         offset, '1', '2', &number, text);
+        EXPECT_EQ(0, result) << text;
+        return result;
+    };
+    auto tradedSince = [&](int first) {
+        int volume = 0;
+        for (int i = first; i < node->trades.Size(); ++i) {
+            volume += node->trades[i].volume;
+        }
+        return volume;
+    };
+    // The commission rates of the instrument first, as the order panel asks for them.
+    auto rateEvents = [&] {
+        return std::count_if(events.begin(), events.end(), [](const SeenEvent& e) {
+            return e.kind == BRIDGE_EV_COMMISSION_RATE;
+        });
+    };
+    const auto rateEventsBefore = rateEvents();
+    ASSERT_EQ(0, kernel->Bridge().QueryCommissionRate(node->id, node->code, own->instrument, 0));
+    ASSERT_TRUE(Pump([&] { return rateEvents() > rateEventsBefore; }, 20000));
+    Pump([] { return false; }, 300);
+
+    const int firstTrade = node->trades.Size();
+    ASSERT_EQ(0, place(upper, 2, '0', '0'));  // buy open at the upper limit: fills
+    ASSERT_EQ(0, place(upper, 1, '1', '0'));  // sell open at the upper limit: waits
+    ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 2; }, 20000));
+    ASSERT_EQ(0, place(lower, 1, '1', '1'));  // sell close at the lower limit: fills
+    ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 3; }, 20000));
+    Pump([] { return false; }, 1500);  // the last order returns
+
+    const FundsRecord computed = node->funds;
+    auto fundsEvents = [&] {
+        return std::count_if(events.begin(), events.end(),
+                             [](const SeenEvent& e) { return e.kind == BRIDGE_EV_FUNDS; });
+    };
+    const auto before = fundsEvents();
+    ASSERT_TRUE(kernel->QueryFunds(node));
+    ASSERT_TRUE(Pump([&] { return fundsEvents() > before; }, 20000));
+    Pump([] { return false; }, 500);
+    const FundsRecord& service = node->funds;
+    EXPECT_NEAR(service.commission, computed.commission, 0.011);
+    EXPECT_NEAR(service.closeProfit, computed.closeProfit, 0.011);
+    EXPECT_NEAR(service.margin, computed.margin, 0.011);
+    EXPECT_NEAR(service.frozen, computed.frozen, 0.011);
+    EXPECT_GT(computed.frozen, 0);  // the waiting sell holds margin and commission
+    EXPECT_NEAR(service.depositsMinusWithdrawals, computed.depositsMinusWithdrawals, 0.001);
+    EndSession();
+}
