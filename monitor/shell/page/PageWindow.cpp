@@ -153,6 +153,13 @@ bool PageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
                 return true;
             }
             return false;
+        case WM_PRINTCLIENT:
+            if (settings.kind == 0) {
+                PaintBlank(reinterpret_cast<HDC>(wParam));
+                *result = TRUE;
+                return true;
+            }
+            return false;
         case WM_PAINT:
             if (settings.kind == 0) {
                 PAINTSTRUCT paint;

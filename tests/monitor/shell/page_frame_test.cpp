@@ -240,3 +240,34 @@ TEST_F(PageFrameTest, UnreadablePageOpensAsDefaultWithQuotes) {
     EXPECT_EQ(frame->Windows()[0]->Kind(), 1);
     EXPECT_FALSE(frame->WriteInPlace());  // the default page is never written
 }
+
+TEST_F(PageFrameTest, RebuildEmptiesThePageAndReopensItFromItsFile) {
+    ScratchDir dir;
+    Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
+    Post(kFrameSplitLeftRight, frame->Windows()[0]);
+    Post(kFrameChangeKindBase + 9, frame->Windows()[1]);
+    const std::string path = dir.File("page.qpg");
+    ASSERT_TRUE(frame->WriteNew(path, "Rebuilt"));
+    frame->Rebuild(29);  // before a skin change: no window is left
+    EXPECT_TRUE(frame->Windows().empty());
+    EXPECT_EQ(frame->ActiveWindow(), nullptr);
+    frame->Rebuild(30);  // after it: the page comes back from its file
+    PumpMessages(80);
+    ASSERT_EQ(frame->Windows().size(), 2u);
+    EXPECT_EQ(frame->Windows()[0]->Kind(), 2);
+    EXPECT_EQ(frame->Windows()[1]->Kind(), 9);
+    EXPECT_EQ(frame->PagePath(), path);
+    ExpectPlaced(frame->Windows()[1], 402, 2, 798, 598);
+}
+
+TEST_F(PageFrameTest, BlankWindowShowsItsHintInTheInverseColour) {
+    PageWindow* blank = frame->Windows()[0];
+    Rendering rendering(blank->Handle());
+    const COLORREF fill = CurrentSkin().colours.splitter;
+    const COLORREF ink = ~fill & 0xFFFFFF;
+    // The frame around the hint: 5 pixels outside the text rectangle from (15, 15).
+    EXPECT_EQ(rendering.Pixel(10, 10), ink);
+    EXPECT_EQ(rendering.Pixel(5, 5), fill);
+    EXPECT_EQ(rendering.Pixel(400, 300), fill);
+    EXPECT_GT(rendering.Count(RECT{15, 15, 150, 60}, ink), 20);  // the text itself
+}
