@@ -388,9 +388,10 @@ TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
     EXPECT_EQ(0, counts.live);
 }
 
-// The kernel's own figures after orders of the day equal the service's: a buy
-// that fills, a sell that waits and a close that fills on one sub-account;
-// then the service's funds answer is set against what the kernel computed.
+// The kernel's own figures after orders of the day equal the service's: on one
+// sub-account a buy that fills, a sell that waits and a close that fills, on DCE
+// (close) and on SHFE (close today); after each the service's funds answer is
+// set against what the kernel computed.
 TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
     ASSERT_TRUE(kernel->Create());
     ASSERT_TRUE(kernel->Start());
@@ -401,28 +402,9 @@ TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
     ASSERT_EQ("", LoadFailure());
     AccountNode* node = kernel->FindSubAccount(1000001);
     ASSERT_NE(nullptr, node);
-    const AccountNode& desk = *kernel->subAccounts[0];
-    const ContractRecord* quoted = nullptr;
-    for (int i = 0; i < desk.contractCount && quoted == nullptr; ++i) {
-        const ContractRecord& c = desk.contracts[i];
-        if (c.productClass != '3' && c.secondClass != '1' && std::strcmp(c.exchange, "DCE") == 0 &&
-            c.quote.upperLimit > c.quote.lowerLimit && c.quote.lowerLimit > 0) {
-            quoted = &c;
-        }
-    }
-    ASSERT_NE(nullptr, quoted) << "no DCE contract with limits on the desk";
-    const ContractRecord* own = FindContract(*node, quoted->instrument);
-    ASSERT_NE(nullptr, own);
-    const double upper = quoted->quote.upperLimit / 1000.0;
-    const double lower = quoted->quote.lowerLimit / 1000.0;
-    auto place = [&](double price, int volume, char direction, char offset) {
-        int number = 0;
-        char text[BRIDGE_TEXT_SIZE] = {};
-        const int result =
-            kernel->Bridge().OrderInsert(node->id, own->instrument, own, price, volume, direction,
-                                         offset, '1', '2', &number, text);
-        EXPECT_EQ(0, result) << text;
-        return result;
+    auto count = [&](int kind) {
+        return std::count_if(events.begin(), events.end(),
+                             [kind](const SeenEvent& e) { return e.kind == kind; });
     };
     auto tradedSince = [&](int first) {
         int volume = 0;
@@ -431,40 +413,73 @@ TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
         }
         return volume;
     };
-    // The commission rates of the instrument first, as the order panel asks for them.
-    auto rateEvents = [&] {
-        return std::count_if(events.begin(), events.end(), [](const SeenEvent& e) {
-            return e.kind == BRIDGE_EV_COMMISSION_RATE;
-        });
-    };
-    const auto rateEventsBefore = rateEvents();
-    ASSERT_EQ(0, kernel->Bridge().QueryCommissionRate(node->id, node->code, own->instrument, 0));
-    ASSERT_TRUE(Pump([&] { return rateEvents() > rateEventsBefore; }, 20000));
-    Pump([] { return false; }, 300);
+    const struct {
+        const char* exchange;
+        char closeOffset;
+    } cases[] = {{"DCE", '1'}, {"SHFE", '3'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exchange);
+        const AccountNode& desk = *kernel->subAccounts[0];
+        const ContractRecord* quoted = nullptr;
+        for (int i = 0; i < desk.contractCount && quoted == nullptr; ++i) {
+            const ContractRecord& k = desk.contracts[i];
+            if (k.productClass != '3' && k.secondClass != '1' &&
+                std::strcmp(k.exchange, c.exchange) == 0 &&
+                k.quote.upperLimit > k.quote.lowerLimit && k.quote.lowerLimit > 0) {
+                quoted = &k;
+            }
+        }
+        ASSERT_NE(nullptr, quoted) << "no contract with limits on the desk";
+        const ContractRecord* own = FindContract(*node, quoted->instrument);
+        ASSERT_NE(nullptr, own);
+        const double upper = quoted->quote.upperLimit / 1000.0;
+        const double lower = quoted->quote.lowerLimit / 1000.0;
+        auto place = [&](double price, int volume, char direction, char offset) {
+            int number = 0;
+            char text[BRIDGE_TEXT_SIZE] = {};
+            const int result =
+                kernel->Bridge().OrderInsert(node->id, own->instrument, own, price, volume,
+                                             direction, offset, '1', '2', &number, text);
+            EXPECT_EQ(0, result) << text;
+            return result;
+        };
+        // The commission rates of the instrument first, as the order panel asks for them.
+        const auto rates = count(BRIDGE_EV_COMMISSION_RATE);
+        ASSERT_EQ(0,
+                  kernel->Bridge().QueryCommissionRate(node->id, node->code, own->instrument, 0));
+        ASSERT_TRUE(Pump([&] { return count(BRIDGE_EV_COMMISSION_RATE) > rates; }, 20000));
+        Pump([] { return false; }, 300);
 
-    const int firstTrade = node->trades.Size();
-    ASSERT_EQ(0, place(upper, 2, '0', '0'));  // buy open at the upper limit: fills
-    ASSERT_EQ(0, place(upper, 1, '1', '0'));  // sell open at the upper limit: waits
-    ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 2; }, 20000));
-    ASSERT_EQ(0, place(lower, 1, '1', '1'));  // sell close at the lower limit: fills
-    ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 3; }, 20000));
-    Pump([] { return false; }, 1500);  // the last order returns
+        const int firstTrade = node->trades.Size();
+        ASSERT_EQ(0, place(upper, 2, '0', '0'));  // buy open at the upper limit: fills
+        ASSERT_EQ(0, place(upper, 1, '1', '0'));  // sell open at the upper limit: waits
+        ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 2; }, 20000));
+        ASSERT_EQ(0, place(lower, 1, '1', c.closeOffset));  // close at the lower limit: fills
+        ASSERT_TRUE(Pump([&] { return tradedSince(firstTrade) >= 3; }, 20000));
+        Pump([] { return false; }, 1500);  // the last order returns
+        if (c.closeOffset == '3') {
+            int today = 0;
+            for (const PositionRecord& p : node->positions) {
+                if (std::strcmp(p.instrument, own->instrument) == 0 && p.direction == '2' &&
+                    p.dateKind == 2) {
+                    today += p.volume;
+                }
+            }
+            EXPECT_EQ(1, today);  // two bought today, one closed today
+        }
 
-    const FundsRecord computed = node->funds;
-    auto fundsEvents = [&] {
-        return std::count_if(events.begin(), events.end(),
-                             [](const SeenEvent& e) { return e.kind == BRIDGE_EV_FUNDS; });
-    };
-    const auto before = fundsEvents();
-    ASSERT_TRUE(kernel->QueryFunds(node));
-    ASSERT_TRUE(Pump([&] { return fundsEvents() > before; }, 20000));
-    Pump([] { return false; }, 500);
-    const FundsRecord& service = node->funds;
-    EXPECT_NEAR(service.commission, computed.commission, 0.011);
-    EXPECT_NEAR(service.closeProfit, computed.closeProfit, 0.011);
-    EXPECT_NEAR(service.margin, computed.margin, 0.011);
-    EXPECT_NEAR(service.frozen, computed.frozen, 0.011);
-    EXPECT_GT(computed.frozen, 0);  // the waiting sell holds margin and commission
-    EXPECT_NEAR(service.depositsMinusWithdrawals, computed.depositsMinusWithdrawals, 0.001);
+        const FundsRecord computed = node->funds;
+        const auto funds = count(BRIDGE_EV_FUNDS);
+        ASSERT_TRUE(kernel->QueryFunds(node));
+        ASSERT_TRUE(Pump([&] { return count(BRIDGE_EV_FUNDS) > funds; }, 20000));
+        Pump([] { return false; }, 500);
+        const FundsRecord& service = node->funds;
+        EXPECT_NEAR(service.commission, computed.commission, 0.011);
+        EXPECT_NEAR(service.closeProfit, computed.closeProfit, 0.011);
+        EXPECT_NEAR(service.margin, computed.margin, 0.011);
+        EXPECT_NEAR(service.frozen, computed.frozen, 0.011);
+        EXPECT_GT(computed.frozen, 0);  // the waiting sell holds margin and commission
+        EXPECT_NEAR(service.depositsMinusWithdrawals, computed.depositsMinusWithdrawals, 0.001);
+    }
     EndSession();
 }
