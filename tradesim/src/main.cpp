@@ -2,6 +2,7 @@
 //   tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME] [--front-id N]
 //            [--refuse-logins TEXT] [--control HOST:PORT] [--tick-ms N] [--seed N]
 //            [--keep-orders N] [--quiet]
+//   tradesim --generate N --out DIR [--data DIR]
 #include <signal.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "Clock.h"
 #include "Desk.h"
+#include "DeskGenerator.h"
 #include "Gbk.h"
 #include "Server.h"
 #include "venue/ControlPort.h"
@@ -28,18 +30,21 @@ void OnSignal(int) {
 }
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME]\n"
-                 "                [--front-id N] [--refuse-logins TEXT] [--control HOST:PORT]\n"
-                 "                [--tick-ms N] [--seed N] [--keep-orders N] [--quiet]\n"
-                 "  faults: %s\n"
-                 "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n"
-                 "  --control: the administration port (loopback only; send help)\n"
-                 "  --tick-ms: interval of the quote steps (default 1000; 0: quotes stand still)\n"
-                 "  --seed: seed of the quotes' random walk (default 1)\n"
-                 "  --keep-orders: finished orders (and their trades) kept per sub-account\n"
-                 "                 for the queries; older ones are forgotten (default 0: all)\n",
-                 tradesim::FaultNames().c_str());
+    std::fprintf(
+        stderr,
+        "usage: tradesim [--listen HOST:PORT] [--data DIR] [--key PEM] [--fault NAME]\n"
+        "                [--front-id N] [--refuse-logins TEXT] [--control HOST:PORT]\n"
+        "                [--tick-ms N] [--seed N] [--keep-orders N] [--quiet]\n"
+        "       tradesim --generate N --out DIR [--data DIR]\n"
+        "  faults: %s\n"
+        "  --refuse-logins: refuse every login with TEXT (UTF-8), e.g. 禁止登录\n"
+        "  --control: the administration port (loopback only; send help)\n"
+        "  --tick-ms: interval of the quote steps (default 1000; 0: quotes stand still)\n"
+        "  --seed: seed of the quotes' random walk (default 1)\n"
+        "  --keep-orders: finished orders (and their trades) kept per sub-account\n"
+        "                 for the queries; older ones are forgotten (default 0: all)\n"
+        "  --generate: write a desk of N sub-accounts into DIR (instruments from --data)\n",
+        tradesim::FaultNames().c_str());
 }
 
 // A whole decimal number within [min, max].
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
     tradesim::ServerOptions control;  // host and port of the administration port
     bool withControl = false;
     long tickMs = 1000;
+    long generate = 0;
+    std::string generateDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -132,6 +139,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             deskOptions.keepFinishedOrders = static_cast<size_t>(keep);
+        } else if (arg == "--generate" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, tradesim::kMaxGeneratedSubAccounts, &generate)) {
+                std::fprintf(stderr, "tradesim: --generate wants a number from 1 to %d\n",
+                             tradesim::kMaxGeneratedSubAccounts);
+                return 2;
+            }
+        } else if (arg == "--out" && hasValue) {
+            generateDir = argv[++i];
         } else if (arg == "--quiet") {
             options.logSessions = false;
         } else {
@@ -141,6 +156,17 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    if (generate != 0 || !generateDir.empty()) {
+        if (generate == 0 || generateDir.empty()) {
+            std::fprintf(stderr, "tradesim: --generate and --out go together\n");
+            return 2;
+        }
+        if (!tradesim::GenerateDesk(dataDir, generateDir, static_cast<int>(generate), &error)) {
+            std::fprintf(stderr, "tradesim: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     std::unique_ptr<tradesim::Desk> desk = tradesim::MakeDesk(dataDir, deskOptions, &error);
     if (!desk) {
         std::fprintf(stderr, "tradesim: cannot load the demo data: %s\n", error.c_str());
