@@ -4,6 +4,7 @@
 
 #include "TradingKernel.h"
 #include "login/LoginDialog.h"
+#include "login/NetworkDialog.h"
 #include "shell/StartUp.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -11,6 +12,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     parts.runLogin = [](TradingKernel& kernel, WindowMessageSink& sink, const std::string& userRoot,
                         std::string* password) {
         LoginDialog login(kernel, sink, userRoot);
+        login.SetNetworkSettingsRunner([&](HWND owner, const std::string& section,
+                                           int selectedServer) {
+            return RunNetworkSettings(owner, section, userRoot + "qoradmin.ini", selectedServer);
+        });
         const bool accepted = login.Run();
         if (accepted) {
             *password = login.Password();

@@ -24,6 +24,9 @@ constexpr int kCodeWidth = 88;
 constexpr int kCodeHeight = 32;
 constexpr int kDialogWidth = 640;
 constexpr int kDialogHeight = 460;
+// Texts to confirm during the login that no part of the kernel sends yet.
+constexpr int kNotifyCustomerInfo = 3;
+constexpr int kNotifyNotice = 4;
 constexpr wchar_t kInitialHint[] = L"请选择网络类型相同、地理位置接近的站点。";
 
 void Place(HWND control, const RECT& rect, bool keepHeight = false) {
@@ -146,6 +149,8 @@ void LoginDialog::ApplyLayout() {
     Place(Item(IDC_LOGIN_SECURITY), layout_.combo1, true);
     Place(Item(IDC_LOGIN_SERVERS), layout_.list1);
     Place(Item(IDC_LOGIN_NETWORK), layout_.sysLink1);
+    // The link overlaps the server list's corner in the default layout: keep it on top.
+    SetWindowPos(Item(IDC_LOGIN_NETWORK), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Place(Item(IDC_LOGIN_SAVEACCOUNT), layout_.check1);
     Place(Item(IDC_LOGIN_HINT), layout_.static1);
     ShowWindow(Item(IDC_LOGIN_HINT), SW_HIDE);
@@ -514,39 +519,41 @@ void LoginDialog::Login() {
 void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
     const char* text = reinterpret_cast<const char*>(data);
     switch (code) {
-        case 0:
+        case kNotifyProgress:
             if (text != nullptr) {
                 SetHint(WideFromGbk(text));
             }
             break;
-        case 1:
+        case kNotifyLoadFailed:
             if (text != nullptr) {
                 SetHint(WideFromGbk(text));
-                PostMessageW(hwnd, kKernelNotifyMessage, 1, 0);
+                PostMessageW(hwnd, kKernelNotifyMessage, kNotifyLoadFailed, 0);
             } else {
                 kernel_.Reset();
                 loggingIn_ = false;
                 EnableControls(true);
             }
             break;
-        case 2: {
+        case kNotifyConnecting: {
             HWND list = Item(IDC_LOGIN_SERVERS);
             if (argument >= 0 && argument < SendMessageW(list, LB_GETCOUNT, 0, 0)) {
                 SendMessageW(list, LB_SETCURSEL, argument, 0);
             }
             break;
         }
-        case 3:
-        case 4:
-        case 5: {
-            const int kind = code == 3 ? kInfoCustomer : code == 4 ? kInfoNotice : kInfoStatement;
+        case kNotifyCustomerInfo:
+        case kNotifyNotice:
+        case kNotifyStatement: {
+            const int kind = code == kNotifyCustomerInfo ? kInfoCustomer
+                             : code == kNotifyNotice     ? kInfoNotice
+                                                         : kInfoStatement;
             InfoTextDialog info(kind, text != nullptr ? text : "");
             if (info.Run(hwnd) != IDOK) {
                 Cancel();
             }
             break;
         }
-        case 7:
+        case kNotifyLoadComplete:
             loggingIn_ = false;
             End(IDOK);
             break;

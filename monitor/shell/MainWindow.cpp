@@ -307,17 +307,21 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
         case kNotifyConnection:
             ShowStatus();
             break;
-        case 36:
+        case kNotifyExchangeClock:
             ShowStatus();
-            workspace_->OnKernelNotify(code, argument, data);
+            if (workspace_ != nullptr) {
+                workspace_->OnKernelNotify(code, argument, data);
+            }
             break;
-        case 34: {
-            workspace_->OnKernelNotify(code, argument, data);
+        case kNotifyAutoOpenClose: {
+            if (workspace_ != nullptr) {
+                workspace_->OnKernelNotify(code, argument, data);
+            }
             WritePrivateProfileStringA("param", "AutoOC", argument != 0 ? "1" : "0",
                                        kernel_.UserSettingsFile().c_str());
             break;
         }
-        case 37:
+        case kNotifyAutoExit:
             autoExit_ = true;
             PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
             break;

@@ -22,6 +22,7 @@ cp "$bin/QorAdmin.exe" "$out/bare/" || fail "copy"
 
 pid=$("$gui" start "$dir" "$out/complete/QorAdmin.exe") || fail "start"
 login=$("$gui" wait "$dir" '^Kestrel登录$' 60 "$pid") || fail "no login dialog"
+sleep 1  # the dialog takes input once it has been laid out and painted
 "$gui" shot "$dir" "$out/login.png" "$login" || fail "screenshot"
 "$gui" click "$dir" "$login" 580 429 || fail "press 退出"
 code=$("$gui" finish "$dir" "$pid" 60)

@@ -3,9 +3,17 @@
 //   window_probe TITLE ID         the text of its child control ID (UTF-8)
 //   window_probe TITLE ID checked 1 when the control is checked, else 0
 //   window_probe TITLE ID enabled 1 when the control is enabled, else 0
+//   window_probe TITLE ID cell ROW COLUMN   the text of a list view's cell
+//   window_probe TITLE ID rows    the number of rows of a list view
+//   window_probe TITLE ID center  the control's centre in the window's client area
+//   window_probe TITLE ID corner  the control's top left corner there
+// The control is the window's own child with that ID, else the first visible
+// descendant with it.
 // The window is the first visible top-level window with that title. Exits
 // with 1 when the window or the control does not exist.
 #include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +46,61 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
     return TRUE;
 }
 
+struct ChildSearch {
+    int id;
+    HWND visible;
+    HWND any;
+};
+
+BOOL CALLBACK VisitChild(HWND child, LPARAM data) {
+    ChildSearch* search = reinterpret_cast<ChildSearch*>(data);
+    if (GetDlgCtrlID(child) == search->id) {
+        if (search->any == nullptr) {
+            search->any = child;
+        }
+        if (search->visible == nullptr && IsWindowVisible(child)) {
+            search->visible = child;
+        }
+    }
+    return TRUE;
+}
+
+// A list view cell of another process: the item record and the text buffer
+// live in that process's memory.
+bool ReadCell(HWND list, int row, int column, std::wstring* text) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    const SIZE_T textBytes = 512 * sizeof(wchar_t);
+    char* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + textBytes, MEM_COMMIT, PAGE_READWRITE));
+    bool ok = false;
+    if (remote != nullptr) {
+        LVITEMW item = {};
+        item.iSubItem = column;
+        item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+        item.cchTextMax = 512;
+        wchar_t buffer[512] = {};
+        ok = WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+             SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote)) >= 0 &&
+             ReadProcessMemory(process, remote + sizeof(LVITEMW), buffer, textBytes - 2, nullptr);
+        *text = buffer;
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return ok;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_probe TITLE [ID [checked|enabled]]\n");
+        std::fprintf(stderr,
+                     "usage: window_probe TITLE [ID [checked|enabled|rows|cell ROW COLUMN]]\n");
         return 2;
     }
     Search search = {argv[1], nullptr};
@@ -57,7 +115,13 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
         return 0;
     }
-    HWND control = GetDlgItem(window, std::wcstol(argv[2], nullptr, 10));
+    ChildSearch child = {static_cast<int>(std::wcstol(argv[2], nullptr, 10)), nullptr, nullptr};
+    EnumChildWindows(window, VisitChild, reinterpret_cast<LPARAM>(&child));
+    // A direct child with the ID comes first (pages may reuse the dialog's IDs).
+    HWND control = GetDlgItem(window, child.id);
+    if (control == nullptr || !IsWindowVisible(control)) {
+        control = child.visible != nullptr ? child.visible : child.any;
+    }
     if (control == nullptr) {
         return 1;
     }
@@ -67,6 +131,33 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 3 && std::wstring(argv[3]) == L"enabled") {
         std::printf("%d\n", IsWindowEnabled(control) ? 1 : 0);
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"center") {
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"corner") {
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        std::printf("%ld %ld\n", rect.left, rect.top);
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"rows") {
+        std::printf("%d\n", static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0)));
+        return 0;
+    }
+    if (argc > 5 && std::wstring(argv[3]) == L"cell") {
+        std::wstring cell;
+        if (!ReadCell(control, std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10),
+                      &cell)) {
+            return 1;
+        }
+        std::printf("%s\n", Utf8(cell).c_str());
         return 0;
     }
     wchar_t text[2048] = {};
