@@ -29,16 +29,7 @@ bool LiveComputations::IsSelected(const AccountNode& account) const {
 }
 
 void LiveComputations::NormalizeTrade(AccountNode& account, TradeRecord& trade) {
-    LedgerContext& context = kernel_.Live().Context();
-    trade.instrument[sizeof trade.instrument - 1] = 0;
-    if (const ContractRecord* contract = FindContract(account, trade.instrument)) {
-        std::memcpy(trade.instrument, contract->instrument, sizeof trade.instrument);
-        trade.instrument[sizeof trade.instrument - 1] = 0;
-        if (trade.offset == kCloseToday && !context.market->DistinguishesCloseToday(*contract)) {
-            trade.offset = kClose;
-        }
-    }
-    trade.commission = TradeCommission(context, account, trade);
+    ::NormalizeTrade(kernel_.Live().Context(), account, &trade);
 }
 
 void LiveComputations::StoreQuote(ContractRecord& contract, const QuoteRecord& quote) {

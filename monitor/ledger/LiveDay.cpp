@@ -28,6 +28,18 @@ bool IsCombination(const ContractRecord& contract) {
 
 }  // namespace
 
+void NormalizeTrade(const LedgerContext& context, const AccountNode& account, TradeRecord* trade) {
+    trade->instrument[sizeof trade->instrument - 1] = 0;
+    if (const ContractRecord* contract = FindContract(account, trade->instrument)) {
+        std::memcpy(trade->instrument, contract->instrument, sizeof trade->instrument);
+        trade->instrument[sizeof trade->instrument - 1] = 0;
+        if (trade->offset == kCloseToday && !context.market->DistinguishesCloseToday(*contract)) {
+            trade->offset = kClose;
+        }
+    }
+    trade->commission = TradeCommission(context, account, *trade);
+}
+
 AccountNode* LiveDay::Desk() const {
     if (desk_.subAccounts == nullptr || desk_.subAccounts->Empty()) {
         return nullptr;
@@ -81,15 +93,7 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
         return true;
     }
     TradeRecord trade = record;
-    trade.instrument[sizeof trade.instrument - 1] = 0;
-    if (const ContractRecord* contract = FindContract(account, trade.instrument)) {
-        std::memcpy(trade.instrument, contract->instrument, sizeof trade.instrument);
-        trade.instrument[sizeof trade.instrument - 1] = 0;
-        if (trade.offset == kCloseToday && !context_.market->DistinguishesCloseToday(*contract)) {
-            trade.offset = kClose;
-        }
-    }
-    trade.commission = TradeCommission(context_, account, trade);
+    NormalizeTrade(context_, account, &trade);
     const int orderIndex = FindOrderIndex(account, trade.orderNumber);
     if (trade.orderSysId[0] == 0 && orderIndex >= 0) {
         std::memcpy(trade.orderSysId, account.orders[orderIndex].orderSysId,

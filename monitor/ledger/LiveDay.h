@@ -12,6 +12,11 @@
 #include "MessageSink.h"
 #include "OrderRules.h"
 
+// A trade as the kernel keeps it: the instrument spelt as in the account's
+// table, close-today booked as close where the exchange has no close-today,
+// and its commission charged.
+void NormalizeTrade(const LedgerContext& context, const AccountNode& account, TradeRecord* trade);
+
 // What the live day reads of the kernel.
 struct LiveDesk {
     RecordList<AccountNode*>* subAccounts = nullptr;

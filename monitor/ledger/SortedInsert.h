@@ -8,6 +8,19 @@
 
 #include "RecordList.h"
 
+// Moves the last record to index, the records from index on one slot back.
+template <typename T>
+void MoveLastTo(RecordList<T>& list, int index) {
+    const int last = list.Size() - 1;
+    if (index >= last) {
+        return;
+    }
+    const T record = list[last];
+    std::memmove(static_cast<void*>(&list[index + 1]), &list[index],
+                 sizeof(T) * static_cast<size_t>(last - index));
+    std::memcpy(static_cast<void*>(&list[index]), &record, sizeof(T));
+}
+
 // For a strict weak order: the place is found by binary search, after the
 // records that compare equal (as a stable sort leaves them). Returns the index.
 template <typename T, typename Less>
@@ -16,14 +29,9 @@ int SettleLast(RecordList<T>& list, Less less) {
     if (last <= 0) {
         return last;
     }
-    const T record = list[last];
-    const T* place = std::upper_bound(list.begin(), list.begin() + last, record, less);
+    const T* place = std::upper_bound(list.begin(), list.begin() + last, list[last], less);
     const int index = static_cast<int>(place - list.begin());
-    if (index < last) {
-        std::memmove(static_cast<void*>(&list[index + 1]), &list[index],
-                     sizeof(T) * static_cast<size_t>(last - index));
-        std::memcpy(static_cast<void*>(&list[index]), &record, sizeof(T));
-    }
+    MoveLastTo(list, index);
     return index;
 }
 
@@ -35,15 +43,10 @@ int SettleLastStepwise(RecordList<T>& list, Less less) {
     if (last <= 0) {
         return last;
     }
-    const T record = list[last];
     int index = last;
-    while (index > 0 && less(record, list[index - 1])) {
+    while (index > 0 && less(list[last], list[index - 1])) {
         --index;
     }
-    if (index < last) {
-        std::memmove(static_cast<void*>(&list[index + 1]), &list[index],
-                     sizeof(T) * static_cast<size_t>(last - index));
-        std::memcpy(static_cast<void*>(&list[index]), &record, sizeof(T));
-    }
+    MoveLastTo(list, index);
     return index;
 }

@@ -88,6 +88,22 @@ class LiveEventsTest : public ::testing::Test {
         order.limitPrice = 3000;
         return order;
     }
+    // An opening trade of the sub-account with that key.
+    static TradeRecord Trade(const char* key, const char* instrument, char direction, int volume,
+                             double price, const char* tradeId) {
+        TradeRecord trade{};
+        trade.account.kind = '0';
+        std::snprintf(trade.account.key, sizeof trade.account.key, "%s", key);
+        std::snprintf(trade.instrument, sizeof trade.instrument, "%s", instrument);
+        trade.direction = direction;
+        trade.offset = '0';
+        trade.hedge = '1';
+        trade.tradeType = '0';
+        std::snprintf(trade.tradeId, sizeof trade.tradeId, "%s", tradeId);
+        trade.volume = volume;
+        trade.price = price;
+        return trade;
+    }
     AccountNode& First() { return *kernel->subAccounts[0]; }
 
     ScratchDir dir;
@@ -146,17 +162,7 @@ TEST_F(LiveEventsTest, OrderOfAnUnknownAccountIsIgnored) {
 }
 
 TEST_F(LiveEventsTest, TradeReturnOfTheSecondAccountUpdatesItsFundsOnly) {
-    TradeRecord trade{};
-    trade.account.kind = '0';
-    std::snprintf(trade.account.key, sizeof trade.account.key, "1002");
-    std::snprintf(trade.instrument, sizeof trade.instrument, "CU2601");
-    trade.direction = '0';
-    trade.offset = '0';
-    trade.hedge = '1';
-    trade.tradeType = '0';
-    std::snprintf(trade.tradeId, sizeof trade.tradeId, "1");
-    trade.volume = 2;
-    trade.price = 70000;
+    TradeRecord trade = Trade("1002", "CU2601", '0', 2, 70000, "1");
     Event(BRIDGE_EV_TRADE_RETURN, 0, &trade);
     AccountNode& second = *kernel->subAccounts[1];
     ASSERT_EQ(1, second.trades.Size());
@@ -314,16 +320,7 @@ TEST_F(LiveEventsTest, AccountDataRenamesTheSubAccount) {
 }
 
 TEST_F(LiveEventsTest, PushedQuoteReachesTheHoldersAndTheWindows) {
-    TradeRecord trade{};
-    trade.account.kind = '0';
-    std::snprintf(trade.account.key, sizeof trade.account.key, "1001");
-    std::snprintf(trade.instrument, sizeof trade.instrument, "m2605");
-    trade.direction = '1';
-    trade.offset = '0';
-    trade.hedge = '1';
-    std::snprintf(trade.tradeId, sizeof trade.tradeId, "5");
-    trade.volume = 1;
-    trade.price = 3000;
+    TradeRecord trade = Trade("1001", "m2605", '1', 1, 3000, "5");
     Event(BRIDGE_EV_TRADE_RETURN, 0, &trade);
     sink.Clear();
     QuoteRecord quote = First().contracts[0].quote;

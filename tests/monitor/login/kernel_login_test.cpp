@@ -57,6 +57,16 @@ class KernelLogin : public ::testing::Test {
         SetCurrentDirectoryA(previousDirectory);
     }
 
+    // Creates and starts the kernel, logs in as 8001 and waits for the load.
+    void LogInAndLoad() {
+        ASSERT_TRUE(kernel->Create());
+        ASSERT_TRUE(kernel->Start());
+        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
+                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+        ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+        ASSERT_EQ("", LoadFailure());
+    }
     // Runs the kernel window's messages until done() or the time is up.
     template <typename Done>
     bool Pump(Done done, DWORD limitMs) {
@@ -393,13 +403,7 @@ TEST_F(KernelLogin, TheLoadHoldsWhatTheDeskHolds) {
 // (close) and on SHFE (close today); after each the service's funds answer is
 // set against what the kernel computed.
 TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
-    ASSERT_TRUE(kernel->Create());
-    ASSERT_TRUE(kernel->Start());
-    ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
-                     kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "", "",
-                     (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
-    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
-    ASSERT_EQ("", LoadFailure());
+    ASSERT_NO_FATAL_FAILURE(LogInAndLoad());
     AccountNode* node = kernel->FindSubAccount(1000001);
     ASSERT_NE(nullptr, node);
     auto count = [&](int kind) {
