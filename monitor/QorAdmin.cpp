@@ -6,11 +6,16 @@
 #include "login/LoginDialog.h"
 #include "login/NetworkDialog.h"
 #include "shell/StartUp.h"
+#include "windows/ProgramWindowKinds.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    TradingKernel* windowsKernel = nullptr;  // set at login, before any page opens
+    const WindowKindTable kinds = ProgramWindowKinds(&windowsKernel);
     StartUpParts parts;
-    parts.runLogin = [](TradingKernel& kernel, WindowMessageSink& sink, const std::string& userRoot,
-                        std::string* password) {
+    parts.actions.windowKinds = &kinds;
+    parts.runLogin = [&windowsKernel](TradingKernel& kernel, WindowMessageSink& sink,
+                                      const std::string& userRoot, std::string* password) {
+        windowsKernel = &kernel;
         LoginDialog login(kernel, sink, userRoot);
         login.SetNetworkSettingsRunner([&](HWND owner, const std::string& section,
                                            int selectedServer) {

@@ -67,8 +67,14 @@ const AccountTableLayout& LayoutOf(AccountTableKind kind) {
     return kind == AccountTableKind::SubAccounts ? kSubLayout : kMainLayout;
 }
 
-const wchar_t* ColumnName(int column) {
-    return column >= 0 && column < kSubColumns ? kColumnNames[column] : L"";
+const wchar_t* ColumnName(AccountTableKind kind, int column) {
+    if (column < 0 || column >= LayoutOf(kind).columnCount) {
+        return L"";
+    }
+    if (column == kColumnAccount && kind == AccountTableKind::MainAccounts) {
+        return L"主账号";
+    }
+    return kColumnNames[column];
 }
 
 bool SortsDescendingFirst(int column) {
@@ -278,7 +284,7 @@ std::wstring AccountTable::Cell(int row, int column) const {
 }
 
 std::wstring AccountTable::Header(int column) const {
-    std::wstring text = column >= 0 && column < ColumnCount() ? ColumnName(column) : L"";
+    std::wstring text = ColumnName(kind_, column);
     if (column == sortColumn_ && !text.empty()) {
         text += sortDescending_ ? L"↓" : L"↑";
     }

@@ -48,7 +48,8 @@ struct AccountTableLayout {
     const wchar_t* exportName;  // default file name of the export
 };
 const AccountTableLayout& LayoutOf(AccountTableKind kind);
-const wchar_t* ColumnName(int column);
+// The plain header text; empty outside the kind's columns.
+const wchar_t* ColumnName(AccountTableKind kind, int column);
 // Ascending for the number, account, name, safety and text columns.
 bool SortsDescendingFirst(int column);
 

@@ -240,6 +240,9 @@ TEST(AccountTableCells, MainAccountWithoutNameKeepsItsFunds) {
             << "item " << c.item << " column " << c.column;
     }
     EXPECT_EQ(table.Header(19), L"");
+    EXPECT_EQ(table.Header(1), L"主账号");
+    EXPECT_EQ(std::wstring(ColumnName(AccountTableKind::SubAccounts, 1)), L"子账号");
+    EXPECT_EQ(std::wstring(ColumnName(AccountTableKind::SubAccounts, 20)), L"备注");
 }
 
 TEST(AccountTableSort, OrdersKeepTotalsAndDashCellsLast) {
@@ -315,8 +318,8 @@ TEST(AccountTableSort, HeaderClicksTakeTheFirstDirectionThenFlip) {
             EXPECT_EQ(table.SortColumn(), column);
             EXPECT_EQ(table.SortDescending(), !ascendingFirst) << column;
             EXPECT_EQ(table.Header(column),
-                      std::wstring(ColumnName(column)) + (ascendingFirst ? L"↑" : L"↓"));
-            EXPECT_EQ(table.Header(column - 1), ColumnName(column - 1));
+                      std::wstring(ColumnName(kind, column)) + (ascendingFirst ? L"↑" : L"↓"));
+            EXPECT_EQ(table.Header(column - 1), ColumnName(kind, column - 1));
             table.ClickHeader(column);
             EXPECT_EQ(table.SortDescending(), ascendingFirst) << column;
         }

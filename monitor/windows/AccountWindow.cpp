@@ -1,0 +1,299 @@
+#include "AccountWindow.h"
+
+#include "GbkToWide.h"
+#include "TradingKernel.h"
+#include "shell/GbkText.h"
+#include "shell/skin/Skin.h"
+#include "shell/skin/SkinSelection.h"
+
+namespace {
+
+// Context-menu commands of the list.
+constexpr int kCommandAutosize = 15;
+constexpr int kCommandRestoreDefaults = 16;
+constexpr int kCommandExport = 42;
+
+// The window's own state: the last three fields of its settings record.
+constexpr int kStateFields = sizeof(WindowSettings::state) / sizeof(int32_t);
+constexpr int kSortColumnField = kStateFields - 2;
+constexpr int kSortDescendingField = kStateFields - 1;
+
+constexpr int32_t kMainAccountsKind = 8;
+
+std::wstring ConvertGbk(const char* text) {
+    return WideFromGbk(text);
+}
+
+AccountTableKind KindOf(const WindowSettings& settings) {
+    return settings.kind == kMainAccountsKind ? AccountTableKind::MainAccounts
+                                              : AccountTableKind::SubAccounts;
+}
+
+}  // namespace
+
+AccountWindow::AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+                             TradingKernel& kernel)
+    : PageWindow(frame, node, settings), kernel_(kernel), table_(KindOf(settings), ConvertGbk) {}
+
+AccountWindow::~AccountWindow() = default;
+
+int32_t& AccountWindow::StateField(int index) {
+    return reinterpret_cast<int32_t*>(settings.state)[index];
+}
+
+const RecordList<AccountNode*>& AccountWindow::Accounts() const {
+    return IsMain() ? kernel_.mainAccounts : kernel_.subAccounts;
+}
+
+bool AccountWindow::OnInitDialog() {
+    PageWindow::OnInitDialog();
+    SetWindowTextW(hwnd, LayoutOf(table_.Kind()).title);
+    HWND control = CreateWindowExW(
+        0, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
+            LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+        0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(kListId), GetModuleHandleW(nullptr), nullptr);
+    for (int column = 0; column < table_.ColumnCount(); ++column) {
+        LVCOLUMNW item = {};
+        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        item.fmt = column >= kColumnRisk && column <= kColumnNetValue ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        item.cx = 80;
+        item.pszText = const_cast<wchar_t*>(ColumnName(table_.Kind(), column));
+        SendMessageW(control, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
+    }
+    list_ = std::make_unique<SkinList>();
+    list_->Attach(control);
+    list_->SetDefaultWidths(LayoutOf(table_.Kind()).defaultWidths);
+    LoadColumnLayout();
+    table_.SetSort(StateField(kSortColumnField), StateField(kSortDescendingField) != 0);
+    Fill();
+    ApplyFonts();
+    Layout();
+    return false;
+}
+
+void AccountWindow::Fill() {
+    const RecordList<AccountNode*>& accounts = Accounts();
+    table_.Fill(accounts.begin(), accounts.Size());
+    list_->SetRowCount(table_.RowCount());
+    RefreshHeaders();
+    RepaintAfterSort();
+}
+
+void AccountWindow::RefreshHeaders() {
+    for (int column = 0; column < table_.ColumnCount(); ++column) {
+        std::wstring text = table_.Header(column);
+        LVCOLUMNW item = {};
+        item.mask = LVCF_TEXT;
+        item.pszText = &text[0];
+        SendMessageW(list_->Handle(), LVM_SETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
+    }
+    InvalidateRect(list_->Header().Handle(), nullptr, FALSE);
+}
+
+void AccountWindow::RepaintAfterSort() {
+    // The selected account keeps its selection wherever its row went.
+    const AccountNode* selected = kernel_.selectedAccount;
+    int selectedRow = -1;
+    if (selected != nullptr && (selected->id == 0) == IsMain()) {
+        selectedRow = table_.RowOfItem(selected->index);
+    }
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    if (selectedRow >= 0) {
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list_->Handle(), LVM_SETITEMSTATE, selectedRow,
+                     reinterpret_cast<LPARAM>(&state));
+    }
+    InvalidateRect(list_->Handle(), nullptr, FALSE);
+}
+
+void AccountWindow::RepaintRow(int row) {
+    if (row >= 0) {
+        SendMessageW(list_->Handle(), LVM_REDRAWITEMS, row, row);
+    }
+}
+
+void AccountWindow::AccountChanged(int index) {
+    if (list_ == nullptr) {
+        return;
+    }
+    const RecordList<AccountNode*>& accounts = Accounts();
+    RepaintRow(table_.Update(accounts.begin(), accounts.Size(), index));
+    RepaintRow(table_.TotalsRow());
+}
+
+void AccountWindow::OnSubAccountChanged(int index, LPARAM /*flag*/) {
+    if (!IsMain()) {
+        AccountChanged(index);
+    }
+}
+
+void AccountWindow::OnMainAccountChanged(int index, LPARAM /*flag*/) {
+    if (IsMain()) {
+        AccountChanged(index);
+    }
+}
+
+void AccountWindow::OnClockTick(LPARAM hhmmss) {
+    if (list_ != nullptr && hhmmss % 10 == 0) {
+        table_.Sort();
+        RepaintAfterSort();
+    }
+}
+
+void AccountWindow::OnSelectSubAccount(LPARAM number) {
+    if (IsMain() || list_ == nullptr) {
+        return;
+    }
+    const int row = table_.RowOfAccountNumber(static_cast<int32_t>(number));
+    if (row < 0) {
+        return;
+    }
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_->Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    list_->EnsureVisible(row, false);
+    kernel_.SelectAccount(false, table_.ItemOf(row));
+}
+
+void AccountWindow::OnHeaderClick(int column) {
+    table_.ClickHeader(column);
+    StateField(kSortColumnField) = table_.SortColumn();
+    StateField(kSortDescendingField) = table_.SortDescending() ? 1 : 0;
+    RefreshHeaders();
+    RepaintAfterSort();
+}
+
+void AccountWindow::OnRowClick(int row) {
+    // The totals row and empty space clear the current account.
+    const int item = row >= 0 ? table_.ItemOf(row) : AccountTable::kTotalsItem;
+    kernel_.SelectAccount(IsMain(), item);
+}
+
+void AccountWindow::SaveLayoutToNode() {
+    PageWindow::SaveLayoutToNode();
+    StateField(kSortColumnField) = table_.SortColumn();
+    StateField(kSortDescendingField) = table_.SortDescending() ? 1 : 0;
+}
+
+void AccountWindow::ApplyFonts() {
+    HFONT font = CurrentSkin().text.Get();
+    if (font != nullptr) {
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (list_ != nullptr) {
+            SendMessageW(list_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+    }
+    PageWindow::ApplyFonts();
+}
+
+ColumnLayoutFiles AccountWindow::LayoutFiles() const {
+    const SkinChoice choice = CurrentSkin().choice;
+    ColumnLayoutFiles files;
+    files.skinIni = SkinIniPath(".\\", choice);
+    files.userIni = kernel_.UserDirectory() + "qoradmin.ini";
+    files.fontSet = choice.fontSet;
+    files.colourSet = choice.colour;
+    return files;
+}
+
+ColumnLayoutKey AccountWindow::LayoutKey() const {
+    return IsMain() ? kMainAccountColumns : kSubAccountColumns;
+}
+
+void AccountWindow::LoadColumnLayout() {
+    if (list_ != nullptr) {
+        list_->LoadColumnLayout(LayoutKey(), LayoutFiles());
+        layoutLoaded_ = true;
+    }
+}
+
+void AccountWindow::SaveColumnLayout() {
+    if (list_ != nullptr && layoutLoaded_) {
+        list_->SaveColumnLayout(LayoutKey(), LayoutFiles());
+    }
+}
+
+void AccountWindow::BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) {
+    if (list_ != nullptr && clicked == list_->Handle()) {
+        AppendMenuW(menu, MF_STRING, kCommandExport, L"导出数据 (&O)");
+        HMENU columns = CreatePopupMenu();
+        AppendMenuW(columns, MF_STRING, kCommandAutosize, L"自动调整列宽 (&A)");
+        AppendMenuW(columns, MF_STRING, kCommandRestoreDefaults, L"恢复默认 (&D)");
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(columns), L"列表栏目 (&L)");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    }
+    PageWindow::BuildContextMenu(menu, clicked, screenPoint);
+}
+
+void AccountWindow::OnContextCommand(HWND clicked, int command) {
+    if (list_ != nullptr && clicked == list_->Handle()) {
+        if (command == kCommandExport) {
+            list_->ExportCsv(GbkFromWide(LayoutOf(table_.Kind()).exportName), 0);
+            return;
+        }
+        if (command == kCommandAutosize) {
+            list_->AutosizeColumns();
+            return;
+        }
+        if (command == kCommandRestoreDefaults) {
+            list_->RestoreDefaults();
+            return;
+        }
+    }
+    PageWindow::OnContextCommand(clicked, command);
+}
+
+void AccountWindow::Layout() {
+    if (list_ == nullptr) {
+        return;
+    }
+    RECT client;
+    GetClientRect(hwnd, &client);
+    MoveWindow(list_->Handle(), 0, 0, client.right, client.bottom, TRUE);
+}
+
+bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
+    switch (message) {
+        case WM_SIZE:
+            Layout();
+            break;
+        case WM_DESTROY:
+            SaveColumnLayout();
+            break;
+        case WM_DRAWITEM:
+            if (list_ != nullptr && wParam == kListId) {
+                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+                *result = TRUE;
+                return true;
+            }
+            break;
+        case WM_NOTIFY: {
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (list_ == nullptr || header->hwndFrom != list_->Handle()) {
+                break;
+            }
+            if (header->code == LVN_GETDISPINFOW) {
+                auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+                if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
+                    const std::wstring text = table_.Cell(info->item.iItem, info->item.iSubItem);
+                    lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+                }
+            } else if (header->code == LVN_COLUMNCLICK) {
+                OnHeaderClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+            } else if (header->code == static_cast<UINT>(NM_CLICK)) {
+                OnRowClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+            }
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+            *result = TRUE;
+            return true;
+        }
+        default:
+            break;
+    }
+    return PageWindow::OnMessage(message, wParam, lParam, result);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The sub-account monitor (kind 7) and the main-account window (kind 8): one
+// virtual list over an AccountTable. A funds change repaints the account's
+// row and the totals row; rows move only on the ten-second re-sort of the
+// exchange clock. A row click chooses the kernel's current account.
+#include <memory>
+
+#include "AccountTable.h"
+#include "shell/list/SkinList.h"
+#include "shell/page/PageWindow.h"
+
+class TradingKernel;
+
+class AccountWindow : public PageWindow {
+  public:
+    static constexpr int kListId = 1133;
+
+    AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+                  TradingKernel& kernel);
+    ~AccountWindow() override;
+
+    void SaveLayoutToNode() override;
+    void ApplyFonts() override;
+    void BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) override;
+    void OnContextCommand(HWND clicked, int command) override;
+    void SaveColumnLayout() override;
+    void LoadColumnLayout() override;
+    void OnSubAccountChanged(int index, LPARAM flag) override;
+    void OnMainAccountChanged(int index, LPARAM flag) override;
+    void OnSelectSubAccount(LPARAM number) override;
+    void OnClockTick(LPARAM hhmmss) override;
+
+    const AccountTable& Table() const { return table_; }
+
+  protected:
+    bool OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+
+  private:
+    bool IsMain() const { return table_.Kind() == AccountTableKind::MainAccounts; }
+    const RecordList<AccountNode*>& Accounts() const;
+    void Fill();
+    void AccountChanged(int index);
+    void RepaintRow(int row);
+    void RefreshHeaders();
+    void RepaintAfterSort();
+    void OnHeaderClick(int column);
+    void OnRowClick(int row);
+    void Layout();
+    ColumnLayoutFiles LayoutFiles() const;
+    ColumnLayoutKey LayoutKey() const;
+    int32_t& StateField(int index);
+
+    TradingKernel& kernel_;
+    AccountTable table_;
+    std::unique_ptr<SkinList> list_;
+    bool layoutLoaded_ = false;
+};
