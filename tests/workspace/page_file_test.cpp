@@ -292,7 +292,7 @@ TEST(PageFile, SystemPagesFromTheirDescription) {
     struct Case {
         const char* file;
         int windows;
-    } cases[] = {{"Default.qpg", 3}, {"qrpage0.qpg", 4}, {"qrpage1.qpg", 4}};
+    } cases[] = {{"Default.qpg", 4}, {"qrpage0.qpg", 4}, {"qrpage1.qpg", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::string(QOR_TEST_SYSPAGE_DIR) + "/" + c.file, std::ios::binary);
@@ -319,5 +319,11 @@ TEST(PageFile, SystemPagesFromTheirDescription) {
         } count{windows};
         count.Walk(content.top);
         EXPECT_EQ(windows, c.windows);
+        if (std::string(c.file) == "Default.qpg") {
+            // A user who logs in sees the desk at once: both account windows on top.
+            ASSERT_TRUE(content.top.first && content.top.first->first && content.top.first->second);
+            EXPECT_EQ(content.top.first->first->settings.kind, 7);
+            EXPECT_EQ(content.top.first->second->settings.kind, 8);
+        }
     }
 }

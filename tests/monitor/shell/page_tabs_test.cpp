@@ -107,7 +107,7 @@ class PageTabsTest : public testing::Test {
 TEST_F(PageTabsTest, StartsOnTheDefaultPageWithTheSystemPagesAsTabs) {
     ASSERT_NE(workspace->Frame(), nullptr);
     EXPECT_EQ(workspace->Frame()->PagePath(), ".\\syspage\\Default.qpg");
-    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{7, 3, 2}));
+    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{7, 8, 3, 2}));
     ASSERT_EQ(SendMessageW(host.tabs, TCM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_EQ(TabText(host.tabs, 0), L"我的页面 ");
     EXPECT_EQ(TabText(host.tabs, 1), L"账户监控");
