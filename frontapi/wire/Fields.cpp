@@ -6,15 +6,11 @@
 #include <cstring>
 #include <system_error>
 
+#include "GbkText.h"
+
 namespace frontwire {
 
 namespace {
-
-// Length of the character unit at p: 2 for a GBK double-byte character, else 1.
-size_t UnitLength(const char* p) {
-    const auto lead = static_cast<unsigned char>(p[0]);
-    return IsGbkLead(lead) && IsGbkTrail(static_cast<unsigned char>(p[1])) ? 2 : 1;
-}
 
 // The end of the field at p: the next '|' or NUL that is not the trail byte
 // of a double-byte character.
@@ -27,7 +23,7 @@ const char* FieldEnd(const char* p) {
             }
             ++p;
         } else {
-            p += UnitLength(p);
+            p += gbk::UnitLength(std::string_view(p, 2), 0);  // p[1] is at worst the NUL
         }
     }
 }
@@ -38,18 +34,9 @@ size_t FieldReader::Raw(char* out, size_t capacity) {
     const size_t limit = capacity > 0 ? capacity - 1 : 0;
     const char* p = cursor_;
     const char* end = FieldEnd(p);
-    size_t stored = static_cast<size_t>(end - p);
-    if (stored > limit) {
-        // Keep the longest run of whole units that fits; the rest is skipped.
-        stored = 0;
-        while (stored < limit) {
-            const size_t unit = UnitLength(p + stored);
-            if (stored + unit > limit) {
-                break;
-            }
-            stored += unit;
-        }
-    }
+    // The longest run of whole units that fits; the rest is skipped.
+    const size_t stored =
+        gbk::PrefixLength(std::string_view(p, static_cast<size_t>(end - p)), limit);
     if (stored > 0) {
         std::memcpy(out, p, stored);
     }

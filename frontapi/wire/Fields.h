@@ -41,12 +41,6 @@ class FieldReader {
 };
 
 // Helpers shared by the reader, usable on any NUL-terminated text.
-inline bool IsGbkLead(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
-inline bool IsGbkTrail(unsigned char c) {
-    return c >= 0x40 && c <= 0xFE;
-}
 long long ParseLong(const char* text);
 double ParseDouble(const char* text);
 

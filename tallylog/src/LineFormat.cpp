@@ -4,15 +4,15 @@
 
 #include "CivilTime.h"
 #include "Gbk.h"
+#include "GbkText.h"
 
 namespace tallylog {
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
-bool IsTrailByte(unsigned char c) {
-    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+// A character of the code page: the field reader's unit without 0x7F, which
+// is no trail byte of any GBK character and is shown escaped.
+bool IsGbkCharacter(std::string_view text, std::size_t at) {
+    return gbk::UnitLength(text, at) == 2 && static_cast<unsigned char>(text[at + 1]) != 0x7F;
 }
 
 void AppendByteEscape(unsigned char c, std::string* out) {
@@ -28,8 +28,7 @@ std::string EscapeText(const std::string& text, TextOutput output) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(c) && i + 1 < text.size() &&
-            IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+        if (IsGbkCharacter(text, i)) {
             if (output == TextOutput::kGbk || !GbkCharToUtf8(&text[i], 2, &out)) {
                 if (output == TextOutput::kGbk) {
                     out.append(text, i, 2);

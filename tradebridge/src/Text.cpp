@@ -1,35 +1,8 @@
 #include "Text.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace tradebridge {
-
-namespace {
-
-bool IsLeadByte(unsigned char c) {
-    return c >= 0x81 && c <= 0xfe;
-}
-
-}  // namespace
-
-void CopyText(char* out, size_t size, std::string_view text) {
-    if (out == nullptr || size == 0) {
-        return;
-    }
-    const size_t room = size - 1;
-    size_t used = 0;
-    while (used < text.size() && text[used] != '\0') {
-        const size_t width =
-            IsLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
-        if (used + width > room) {
-            break;
-        }
-        used += width;
-    }
-    std::memcpy(out, text.data(), used);
-    out[used] = '\0';
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "GbkText.h"
+
 namespace tradebridge {
 
 // Copies text into out[size] NUL-terminated; a double-byte character that
 // does not fit whole is left out. size 0 writes nothing.
-void CopyText(char* out, size_t size, std::string_view text);
+using gbk::CopyText;
 
 template <size_t N>
 void CopyText(char (&out)[N], std::string_view text) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Fields.h"
+#include "GbkText.h"
 
 namespace tradesim {
 
@@ -23,12 +23,11 @@ std::string FieldSafe(const std::string& text) {
     std::string out = text;
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (frontwire::IsGbkLead(c) && i + 1 < out.size() &&
-            frontwire::IsGbkTrail(static_cast<unsigned char>(out[i + 1]))) {
+        if (gbk::UnitLength(out, i) == 2) {
             ++i;
         } else if (out[i] == '|' || out[i] == '\0') {
             out[i] = ' ';
-        } else if (frontwire::IsGbkLead(c) && i + 1 == out.size()) {
+        } else if (gbk::IsLead(c) && i + 1 == out.size()) {
             out.pop_back();
         }
     }

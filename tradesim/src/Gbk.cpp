@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include "Fields.h"
-
 namespace tradesim {
 
 namespace {
@@ -55,21 +53,6 @@ std::string Gbk(const std::string& utf8) {
 std::string Utf8(const std::string& gbk) {
     std::string out;
     return GbkToUtf8(gbk, &out) ? out : std::string();
-}
-
-size_t GbkPrefixLength(const std::string& gbk, size_t maxBytes) {
-    size_t length = 0;
-    while (length < gbk.size()) {
-        const auto lead = static_cast<unsigned char>(gbk[length]);
-        const bool pair = frontwire::IsGbkLead(lead) && length + 1 < gbk.size() &&
-                          frontwire::IsGbkTrail(static_cast<unsigned char>(gbk[length + 1]));
-        const size_t unit = pair ? 2 : 1;
-        if (length + unit > maxBytes) {
-            break;
-        }
-        length += unit;
-    }
-    return length;
 }
 
 }  // namespace tradesim

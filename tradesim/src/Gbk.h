@@ -3,6 +3,8 @@
 // text on the wire).
 #include <string>
 
+#include "GbkText.h"
+
 namespace tradesim {
 
 // False when the input is not valid UTF-8 or holds a character GBK lacks.
@@ -16,9 +18,8 @@ std::string Utf8(const std::string& gbk);
 
 // The longest prefix of a GBK text of at most maxBytes bytes that does not cut
 // a double-byte character.
-size_t GbkPrefixLength(const std::string& gbk, size_t maxBytes);
-inline std::string GbkPrefix(const std::string& gbk, size_t maxBytes) {
-    return gbk.substr(0, GbkPrefixLength(gbk, maxBytes));
+inline std::string GbkPrefix(const std::string& text, size_t maxBytes) {
+    return text.substr(0, gbk::PrefixLength(text, maxBytes));
 }
 
 }  // namespace tradesim

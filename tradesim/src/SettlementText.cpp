@@ -145,7 +145,7 @@ std::vector<std::string> CutPieces(const std::string& text, size_t maxBytes) {
     size_t start = 0;
     while (start < text.size()) {
         const std::string rest = text.substr(start, maxBytes + 1);
-        size_t length = GbkPrefixLength(rest, maxBytes);
+        size_t length = gbk::PrefixLength(rest, maxBytes);
         if (start + length < text.size()) {
             // Prefer to end the piece after a line end.
             const size_t lineEnd = rest.rfind("\r\n", length >= 2 ? length - 2 : 0);

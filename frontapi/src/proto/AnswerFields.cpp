@@ -32,27 +32,6 @@ CThostFtdcRspInfoField ReadRspInfo(FieldReader& fields) {
     return info;
 }
 
-void CopyBounded(char* to, size_t capacity, const char* from) {
-    if (capacity == 0) {
-        return;
-    }
-    size_t length = 0;
-    while (from[length] != '\0') {
-        const auto lead = static_cast<unsigned char>(from[length]);
-        const size_t unit =
-            frontwire::IsGbkLead(lead) &&
-                    frontwire::IsGbkTrail(static_cast<unsigned char>(from[length + 1]))
-                ? 2
-                : 1;
-        if (length + unit > capacity - 1) {
-            break;
-        }
-        length += unit;
-    }
-    std::memmove(to, from, length);
-    to[length] = '\0';
-}
-
 char DirectionFromService(char code) {
     return code == '0' ? THOST_FTDC_D_Buy : THOST_FTDC_D_Sell;
 }

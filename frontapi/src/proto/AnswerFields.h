@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Fields.h"
+#include "GbkText.h"
 #include "ThostFtdcUserApiStruct.h"
 
 namespace frontapi {
@@ -38,10 +39,9 @@ size_t ReadRaw(frontwire::FieldReader& fields, char (&member)[N]) {
 
 // Copies a NUL-terminated text into a member, cut to fit and NUL-terminated.
 // A GBK double-byte character that does not fit whole is left out.
-void CopyBounded(char* to, size_t capacity, const char* from);
 template <size_t N>
 void CopyText(char (&to)[N], const char* from) {
-    CopyBounded(to, N, from);
+    gbk::CopyText(to, N, from);
 }
 
 // Service codes to CTP codes.

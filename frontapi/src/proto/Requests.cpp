@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Fields.h"
+#include "GbkText.h"
 
 namespace frontapi {
 namespace {
@@ -76,15 +77,11 @@ Bounded<U> UserUnlessInvestor(const char (&userID)[U], const char (&investorID)[
 // server's field reader does, so its trail byte is never taken for a '|'.
 template <size_t N>
 void CutAtSeparator(char (&member)[N]) {
-    for (size_t i = 0; i < N && member[i] != '\0'; ++i) {
-        unsigned char c = static_cast<unsigned char>(member[i]);
+    const std::string_view text(member, N);
+    for (size_t i = 0; i < N && member[i] != '\0'; i += gbk::UnitLength(text, i)) {
         if (member[i] == '|' || member[i] == '\'') {
             member[i] = '\0';
             return;
-        }
-        if (frontwire::IsGbkLead(c) && i + 1 < N &&
-            frontwire::IsGbkTrail(static_cast<unsigned char>(member[i + 1]))) {
-            ++i;
         }
     }
 }
