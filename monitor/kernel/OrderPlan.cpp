@@ -68,6 +68,12 @@ const wchar_t* SideWord(char direction) {
     return direction == '0' ? L"买" : L"卖";
 }
 
+bool IsCombination(const ContractRecord& contract) {
+    return contract.productClass == '3';
+}
+
+}  // namespace
+
 const wchar_t* HedgeName(char hedge) {
     switch (hedge) {
         case '2':
@@ -78,12 +84,6 @@ const wchar_t* HedgeName(char hedge) {
             return L"投";
     }
 }
-
-bool IsCombination(const ContractRecord& contract) {
-    return contract.productClass == '3';
-}
-
-}  // namespace
 
 ClosableVolumes CountClosable(const AccountNode& account, const char* instrument, char direction,
                               char hedge) {

@@ -72,6 +72,9 @@ bool ResolveOrderPrice(const ContractRecord& contract, char direction, const wch
 // Whether a price is a whole multiple of the tick.
 bool IsTickMultiple(double price, double tick);
 
+// "投", "套" or "保" for the hedge codes '1', '2', '3'.
+const wchar_t* HedgeName(char hedge);
+
 // The confirmation question of a planned order.
 std::wstring OrderConfirmationText(const OrderRequest& request, const OrderPlan& plan);
 
