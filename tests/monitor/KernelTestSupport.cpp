@@ -189,6 +189,42 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(std::filesystem::path(path_), ignored);
 }
 
+bool ReadTradeLog(const std::string& path, std::vector<std::string>* lines) {
+    lines->clear();
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self);
+    program = program.substr(0, program.find_last_of('\\') + 1) + "tallyview.exe";
+    // cmd /c strips the outer quotes.
+    const std::string command = "\"\"" + program + "\" -u \"" + path + "\"\"";
+    FILE* pipe = _popen(command.c_str(), "rb");
+    if (pipe == nullptr) {
+        return false;
+    }
+    std::string out;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, got);
+    }
+    const int exitCode = _pclose(pipe);
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) {
+            end = out.size();
+        }
+        std::string line = out.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t tab = line.find('\t');
+        lines->push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+        start = end + 1;
+    }
+    return exitCode == 0;
+}
+
 void WriteTextFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -136,6 +136,11 @@ class ScratchDir {
     std::string path_;
 };
 
+// The records of a trade log as tallyview -u prints them (next to this
+// program), each line without its time stamp: code, tab, texts. False when
+// tallyview cannot run or reports the file as unreadable or damaged.
+bool ReadTradeLog(const std::string& path, std::vector<std::string>* lines);
+
 // Writes a whole text file (bytes as given).
 void WriteTextFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);

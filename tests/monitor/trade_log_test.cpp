@@ -64,42 +64,6 @@ class KernelTradeLog : public ::testing::Test {
         sink.Clear();
     }
 
-    // tallyview -u of the file: one line per record, time stamps cut off.
-    std::vector<std::string> ReadBack(const std::string& path) {
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string program(self);
-        program = program.substr(0, program.find_last_of('\\') + 1) + "tallyview.exe";
-        const std::string command = "\"\"" + program + "\" -u \"" + path + "\"\"";
-        std::vector<std::string> lines;
-        FILE* pipe = _popen(command.c_str(), "rb");
-        if (pipe == nullptr) {
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, got);
-        }
-        EXPECT_EQ(0, _pclose(pipe)) << out;
-        std::size_t start = 0;
-        while (start < out.size()) {
-            std::size_t end = out.find('\n', start);
-            if (end == std::string::npos) {
-                end = out.size();
-            }
-            std::string line = out.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            const std::size_t tab = line.find('\t');
-            lines.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
-            start = end + 1;
-        }
-        return lines;
-    }
-
     ScratchDir dir;
     ManualTime time;
     RecordingSink sink;
@@ -132,7 +96,8 @@ TEST_F(KernelTradeLog, LoginRecordsReadBackAndASecondLoginReopensTheDay) {
     kernel->CloseTradeLog();
     EXPECT_EQ(nullptr, kernel->tradeLog);
 
-    const std::vector<std::string> lines = ReadBack(path);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTradeLog(path, &lines));
     ASSERT_EQ(5u, lines.size());
     EXPECT_EQ(0u, lines[0].rfind("3001\t1|", 0)) << lines[0];
     EXPECT_EQ('M', lines[0].back()) << lines[0];

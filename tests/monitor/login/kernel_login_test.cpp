@@ -487,3 +487,40 @@ TEST_F(KernelLogin, FundsComputedAfterOrdersEqualTheServicesFigures) {
     }
     EndSession();
 }
+
+TEST_F(KernelLogin, TheTradeLogHoldsTheLoginRecordsAndASecondLoginReopensIt) {
+    ASSERT_TRUE(kernel->Create());
+    ASSERT_TRUE(kernel->Start());
+    auto login = [&] {
+        sink.Clear();
+        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
+                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+        ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+        ASSERT_EQ("", LoadFailure());
+    };
+    login();
+    char tradeDate[BRIDGE_TRADE_DATE_SIZE] = {};
+    ASSERT_GT(kernel->Bridge().GetTradeDate(tradeDate), 20000000);
+    const std::string path = dir.Path() + "8001\\tradelog\\" + tradeDate + ".qhl";
+    const std::string settings = "3004\t" + SettingsRecordText(kernel->Settings());
+    auto expectLoginRecords = [&](const std::vector<std::string>& lines, std::size_t at) {
+        ASSERT_GE(lines.size(), at + 3);
+        EXPECT_EQ(0u, lines[at].rfind("3001\t1|", 0)) << lines[at];
+        EXPECT_EQ('M', lines[at].back()) << lines[at];
+        EXPECT_EQ("3002\t0|1.4.20", lines[at + 1]);
+        EXPECT_EQ(settings, lines[at + 2]);
+    };
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTradeLog(path, &lines)) << path;
+    ASSERT_EQ(3u, lines.size());
+    expectLoginRecords(lines, 0);
+
+    EndSession();
+    login();
+    EndSession();
+    ASSERT_TRUE(ReadTradeLog(path, &lines));
+    ASSERT_EQ(6u, lines.size());
+    expectLoginRecords(lines, 3);
+}
