@@ -57,10 +57,13 @@ void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
         return;
     }
     FundsRecord& funds = account.funds;
-    double commission = 0;
-    for (const TradeRecord& trade : account.trades) {
-        commission += trade.commission;
+    // Four running sums: the additions do not wait for each other.
+    double sums[4] = {0, 0, 0, 0};
+    const int tradeCount = account.trades.Size();
+    for (int i = 0; i < tradeCount; ++i) {
+        sums[i & 3] += account.trades[i].commission;
     }
+    const double commission = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     for (ProductGroup& group : account.products) {
         group.longMargin = 0;
         group.shortMargin = 0;
