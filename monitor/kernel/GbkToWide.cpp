@@ -1,23 +1,9 @@
 #include "GbkToWide.h"
 
-#include <windows.h>
+#include <cstring>
 
-namespace {
-
-constexpr UINT kGbkCodePage = 936;
-
-}  // namespace
+#include "KernelText.h"
 
 std::wstring WideFromGbk(const char* text) {
-    if (text == nullptr || text[0] == '\0') {
-        return std::wstring();
-    }
-    const int length = MultiByteToWideChar(kGbkCodePage, 0, text, -1, nullptr, 0);
-    if (length <= 1) {
-        return std::wstring();
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(kGbkCodePage, 0, text, -1, &wide[0], length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
+    return text != nullptr ? FromGbk(text, std::strlen(text)) : std::wstring();
 }

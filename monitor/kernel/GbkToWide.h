@@ -2,5 +2,5 @@
 // GBK byte text (code page 936) to UTF-16 for message boxes.
 #include <string>
 
-// Null gives an empty text; bytes that are not GBK become replacement characters.
+// A whole zero-terminated GBK text (null gives an empty one) as UTF-16.
 std::wstring WideFromGbk(const char* text);
