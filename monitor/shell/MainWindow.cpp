@@ -109,8 +109,10 @@ bool MainWindow::OnInitDialog() {
     autoSavePages_ = !autoSavePages_;
     ToggleAutoSave();
 
-    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
-                                 nullptr, instance, nullptr);
+    // The status bar keeps the place Layout gives it (right of the page tabs).
+    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
+                                 WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 0,
+                                 0, hwnd, nullptr, instance, nullptr);
     tabSet_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | TCS_BOTTOM, 0, 0, 0,
                               0, hwnd, reinterpret_cast<HMENU>(IDC_PAGE_TABS), instance, nullptr);
     SendMessageW(tabSet_, WM_SETFONT, SendMessageW(hwnd, WM_GETFONT, 0, 0), FALSE);
