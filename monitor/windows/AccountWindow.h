@@ -31,6 +31,9 @@ class AccountWindow : public PageWindow {
     void OnClockTick(LPARAM hhmmss) override;
 
     const AccountTable& Table() const { return table_; }
+    SkinList* List() const { return list_.get(); }
+    // What a click on the column's header does.
+    void SortBy(int column) { OnHeaderClick(column); }
 
   protected:
     bool OnInitDialog() override;

@@ -1,0 +1,288 @@
+// The sub-account monitor and the main-account window in a page frame over
+// the kernel with the real tradebridge.dll against the simulator: the rows
+// and funds after the load, a traded order changing one row and the totals,
+// row clicks choosing the kernel's account, the export, and each window
+// ignoring the other's funds notifications.
+// Run by tests/support/with_tradesim.sh, which starts tradesim and passes its port.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AccountWindow.h"
+#include "ControlTestSupport.h"
+#include "KernelTestSupport.h"
+#include "ProgramWindowKinds.h"
+#include "TimeSource.h"
+#include "TradingKernel.h"
+#include "WindowMessages.h"
+#include "shell/GbkText.h"
+#include "shell/page/PageFrame.h"
+#include "shell/page/PageStore.h"
+#include "shell/skin/Skin.h"
+
+namespace {
+
+// Records what the kernel says and hands it to the page's windows, as the
+// main window does.
+class ForwardingSink : public RecordingSink {
+  public:
+    void SendNotify(int code, int hi, intptr_t data) override {
+        RecordingSink::SendNotify(code, hi, data);
+        Forward(code, hi, data);
+    }
+    void PostNotify(int code, int hi, intptr_t data) override {
+        RecordingSink::PostNotify(code, hi, data);
+        Forward(code, hi, data);
+    }
+    void Forward(int code, int hi, intptr_t data) {
+        if (frame != nullptr && code != 0 && code != 1) {
+            ++forwarded[code == kNotifySubAccount ? 0 : (code == kNotifyMainAccount ? 1 : 2)];
+            frame->Forward(code, hi, static_cast<LPARAM>(data));
+        }
+    }
+    PageFrame* frame = nullptr;
+    int forwarded[3] = {};
+};
+
+std::wstring Money(double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.2f", value);
+    return text;
+}
+
+class AccountWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* port = std::getenv("QOR_TRADESIM_PORT");
+        ASSERT_NE(nullptr, port) << "run through tests/support/with_tradesim.sh";
+        WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
+                                                    "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+        GetCurrentDirectoryA(MAX_PATH, previousDirectory);
+        LoadDefaultSkin(0, 0);  // from the program directory, before moving away from it
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+
+        KernelEnvironment env;
+        env.time = &time;
+        env.sink = &sink;
+        env.programDirectory = dir.Path();
+        env.userRoot = dir.Path();
+        kernel = std::make_unique<TradingKernel>(env);
+        kernelPointer = kernel.get();
+        kinds = ProgramWindowKinds(&kernelPointer);
+        ASSERT_TRUE(kernel->Create());
+        ASSERT_TRUE(kernel->Start());
+        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
+                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+        ASSERT_TRUE(
+            Pump([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }, 60000));
+        ASSERT_TRUE(sink.WithCode(1).empty()) << sink.WithCode(1).back().text;
+
+        // A page with the sub-account monitor on the left, the main accounts on the right.
+        ASSERT_TRUE(parent.Create(1200, 700));
+        frame = std::make_unique<PageFrame>(kinds, store, [] { return false; });
+        ASSERT_TRUE(frame->Create(parent.Handle(), PageOpenMode::kBlank, ""));
+        MoveWindow(frame->Handle(), 0, 0, 1200, 700, TRUE);
+        Pump([] { return false; }, 50);
+        PostToFrame(kFrameSplitLeftRight, frame->Windows()[0]);
+        ASSERT_EQ(frame->Windows().size(), 2u);
+        for (int32_t kind : {7, 8}) {
+            for (PageWindow* window : frame->Windows()) {
+                if (window->Kind() == 0) {
+                    PostToFrame(kFrameChangeKindBase + kind, window);
+                    break;
+                }
+            }
+        }
+        for (PageWindow* window : frame->Windows()) {
+            auto* accounts = dynamic_cast<AccountWindow*>(window);
+            ASSERT_NE(accounts, nullptr) << "kind " << window->Kind();
+            (window->Kind() == 7 ? subWindow : mainWindow) = accounts;
+        }
+        ASSERT_TRUE(subWindow != nullptr && mainWindow != nullptr);
+        sink.frame = frame.get();
+    }
+    void TearDown() override {
+        sink.frame = nullptr;
+        frame.reset();
+        if (kernel) {
+            kernel->Reset();
+            Pump([] { return false; }, 300);
+        }
+        kernel.reset();
+        SetCurrentDirectoryA(previousDirectory);
+    }
+
+    void PostToFrame(UINT message, PageWindow* window) {
+        PostMessageW(frame->Handle(), message, 0, reinterpret_cast<LPARAM>(window));
+        Pump([] { return false; }, 100);
+    }
+    template <typename Done>
+    bool Pump(Done done, DWORD limitMs) {
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start > limitMs) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        return true;
+    }
+    // A left click in the middle of a row of the window's list, as the mouse gives it.
+    void ClickRow(AccountWindow* window, int row) {
+        HWND list = window->List()->Handle();
+        SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+        RECT rect = {};
+        rect.left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)));
+        const LPARAM at = MAKELPARAM(40, (rect.top + rect.bottom) / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        Pump([] { return false; }, 150);
+    }
+    std::wstring Cell(AccountWindow* window, int item, int column) {
+        return window->List()->CellText(window->Table().RowOfItem(item), column);
+    }
+
+    ScratchDir dir;
+    char previousDirectory[MAX_PATH] = {};
+    SystemTimeSource time;
+    ForwardingSink sink;
+    std::unique_ptr<TradingKernel> kernel;
+    TradingKernel* kernelPointer = nullptr;
+    WindowKindTable kinds;
+    DiskPageStore store;
+    RecordingParent parent;
+    std::unique_ptr<PageFrame> frame;
+    AccountWindow* subWindow = nullptr;
+    AccountWindow* mainWindow = nullptr;
+};
+
+TEST_F(AccountWindows, EverySubAccountWithTheServicesFunds) {
+    const RecordList<AccountNode*>& accounts = kernel->subAccounts;
+    ASSERT_GT(accounts.Size(), 0);
+    SkinList& list = *subWindow->List();
+    ASSERT_EQ(list.RowCount(), accounts.Size() + 1);
+    double equities = 0;
+    for (int i = 0; i < accounts.Size(); ++i) {
+        const AccountNode& node = *accounts[i];
+        SCOPED_TRACE(node.id);
+        EXPECT_EQ(Cell(subWindow, i, 1), std::to_wstring(node.id));
+        EXPECT_EQ(Cell(subWindow, i, 2), WideFromGbk(std::string(node.name)));
+        EXPECT_EQ(Cell(subWindow, i, 4), Money(node.funds.equity));
+        EXPECT_EQ(Cell(subWindow, i, 8), Money(node.funds.available));
+        EXPECT_EQ(Cell(subWindow, i, 11), Money(node.funds.margin + node.funds.margin2));
+        equities += node.funds.equity;
+    }
+    const int totals = subWindow->Table().TotalsRow();
+    EXPECT_EQ(totals, accounts.Size());  // sorted by number: totals last
+    EXPECT_EQ(list.CellText(totals, 0), L"总计");
+    EXPECT_EQ(list.CellText(totals, 4), Money(equities));
+    EXPECT_EQ(mainWindow->List()->RowCount(), kernel->mainAccounts.Size() + 1);
+
+    // The export holds the rows shown, in the order shown.
+    const std::string csv = list.CsvBytes();
+    std::string expected;
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        expected += (column ? "," : "") + GbkFromWide(list.Caption(column));
+    }
+    expected += "\r\n";
+    for (int row = 0; row < list.RowCount(); ++row) {
+        for (int column = 0; column < list.ColumnCount(); ++column) {
+            expected += (column ? "," : "") + GbkFromWide(list.CellText(row, column));
+        }
+        expected += "\r\n";
+    }
+    EXPECT_EQ(csv.substr(0, expected.size()), expected);
+}
+
+TEST_F(AccountWindows, RowClicksChooseTheKernelsAccount) {
+    const int row = subWindow->Table().RowOfItem(2);
+    ClickRow(subWindow, row);
+    ASSERT_EQ(kernel->selectedAccount, kernel->subAccounts[2]);
+    ClickRow(subWindow, subWindow->Table().TotalsRow());
+    EXPECT_EQ(kernel->selectedAccount, nullptr);
+    ClickRow(mainWindow, mainWindow->Table().RowOfItem(0));
+    EXPECT_EQ(kernel->selectedAccount, kernel->mainAccounts[0]);
+    // Another list asks for a sub-account by its number.
+    frame->Forward(kNotifySelectSubAccount, 0, kernel->subAccounts[1]->id);
+    Pump([] { return false; }, 100);
+    EXPECT_EQ(kernel->selectedAccount, kernel->subAccounts[1]);
+}
+
+TEST_F(AccountWindows, ATradeChangesItsRowAndTotalsAndTheRowWaitsForTheTick) {
+    subWindow->SortBy(4);  // equity, largest first
+    ASSERT_TRUE(subWindow->Table().SortDescending());
+    // The sub-account with the smallest equity: the fill's commission moves it
+    // no further down, but a large loss would; the row must stay where it is.
+    const int item = subWindow->Table().ItemOf(subWindow->Table().TotalsRow() - 1);
+    AccountNode* node = kernel->subAccounts[item];
+    const int row = subWindow->Table().RowOfItem(item);
+    const std::wstring before = Cell(subWindow, item, 12);
+    const std::wstring totalsBefore =
+        subWindow->List()->CellText(subWindow->Table().TotalsRow(), 12);
+    const std::wstring mainTotalsBefore =
+        mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12);
+
+    // Quotes live in the desk's table (the first sub-account's).
+    const AccountNode& desk = *kernel->subAccounts[0];
+    const ContractRecord* quoted = nullptr;
+    for (int i = 0; i < desk.contractCount && quoted == nullptr; ++i) {
+        const ContractRecord& k = desk.contracts[i];
+        if (k.productClass != '3' && k.secondClass != '1' && std::strcmp(k.exchange, "DCE") == 0 &&
+            k.quote.upperLimit > k.quote.lowerLimit && k.quote.lowerLimit > 0) {
+            quoted = &k;
+        }
+    }
+    ASSERT_NE(nullptr, quoted) << "no contract with limits";
+    const ContractRecord* own = FindContract(*node, quoted->instrument);
+    ASSERT_NE(nullptr, own);
+    int number = 0;
+    char text[BRIDGE_TEXT_SIZE] = {};
+    const int forwardedMain = sink.forwarded[1];
+    ASSERT_EQ(0, kernel->Bridge().OrderInsert(node->id, own->instrument, own,
+                                              quoted->quote.upperLimit / 1000.0, 1, '0', '0', '1',
+                                              '2', &number, text))
+        << text;
+    ASSERT_TRUE(Pump([&] { return Cell(subWindow, item, 12) != before; }, 10000))
+        << "the commission cell never changed";
+    EXPECT_NE(subWindow->List()->CellText(subWindow->Table().TotalsRow(), 12), totalsBefore);
+    EXPECT_EQ(subWindow->Table().RowOfItem(item), row);  // not moved before the tick
+    EXPECT_EQ(Cell(subWindow, item, 4), Money(node->funds.equity));
+    // The sub-account's funds notifications leave the main-account window alone.
+    EXPECT_EQ(mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12), mainTotalsBefore);
+    EXPECT_EQ(sink.forwarded[1], forwardedMain);
+}
+
+TEST_F(AccountWindows, EachWindowIgnoresTheOthersFundsNotifications) {
+    kernel->subAccounts[0]->funds.equity += 1000;
+    kernel->mainAccounts[0]->funds.equity += 500;
+    const std::wstring sub = Cell(subWindow, 0, 4);
+    const std::wstring main = Cell(mainWindow, 0, 4);
+    frame->Forward(kNotifyMainAccount, 0, 0);
+    EXPECT_EQ(Cell(subWindow, 0, 4), sub);
+    EXPECT_EQ(Cell(mainWindow, 0, 4), Money(kernel->mainAccounts[0]->funds.equity));
+    frame->Forward(kNotifySubAccount, 0, 0);
+    EXPECT_EQ(Cell(subWindow, 0, 4), Money(kernel->subAccounts[0]->funds.equity));
+    EXPECT_NE(Cell(subWindow, 0, 4), sub);
+    // The clock re-sorts on multiples of ten seconds only.
+    subWindow->SortBy(4);
+    const int top = subWindow->Table().ItemOf(0);
+    kernel->subAccounts[top == 0 ? 1 : 0]->funds.equity += 1e9;
+    frame->Forward(kNotifySubAccount, top == 0 ? 1 : 0, 0);
+    frame->Forward(kNotifyExchangeClock, 0, 93001);
+    EXPECT_EQ(subWindow->Table().ItemOf(0), top);
+    frame->Forward(kNotifyExchangeClock, 0, 93010);
+    EXPECT_EQ(subWindow->Table().ItemOf(0), top == 0 ? 1 : 0);
+}
+
+}  // namespace
