@@ -84,6 +84,7 @@ class TaskEngine {
     // After the user confirmed: empties the list.
     void AbortTasks();
 
+    void SetSettings(TaskSettings settings) { settings_ = settings; }
     const std::vector<TaskRecord>& Tasks() const { return tasks_; }
     int FailedTasks() const { return failedTasks_; }
 

@@ -1,0 +1,221 @@
+#include "OrderDesk.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "KernelText.h"
+#include "LiveEvents.h"
+#include "SoundTable.h"
+#include "TradingKernel.h"
+
+namespace {
+
+std::wstring TextOf(const char* text, size_t size) {
+    return FromGbk(text, size);
+}
+
+}  // namespace
+
+bool MessageBoxPrompt::Confirm(const std::wstring& text) {
+    return MessageBoxW(GetActiveWindow(), text.c_str(), L"确认",
+                       MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+}
+
+void MessageBoxPrompt::ShowError(const std::wstring& text) {
+    MessageBoxW(GetActiveWindow(), text.c_str(), L"错误", MB_OK | MB_ICONERROR);
+}
+
+OrderDesk::OrderDesk(TradingKernel& kernel, OrderPrompt& prompt)
+    : kernel_(kernel), prompt_(prompt) {
+    engine_.reset(new TaskEngine(*this, TaskSettings{}));
+}
+
+void OrderDesk::FollowSettings() {
+    // The settings are read again at every login.
+    TaskSettings settings;
+    settings.hedge = kernel_.Settings().hedgec;
+    settings.actionOnLimit = kernel_.Settings().actionOnLimit != 0;
+    engine_->SetSettings(settings);
+}
+
+void OrderDesk::Install() {
+    kernel_.SetTaskTimeoutCheck([this] { engine_->CheckTaskTimeouts(); });
+    kernel_.Live().SetOrderObserver(
+        [this](AccountNode&, const OrderRecord& order) { engine_->OnTaskOrderReturn(order); });
+    kernel_.Live().SetCancelRejectClaim([this](const CancelRejectEvent* event) {
+        if (event == nullptr)
+            return false;
+        // The text proper starts after the leading error number.
+        const size_t length = strnlen(event->text, sizeof event->text);
+        const size_t from = length > 4 ? 4 : length;
+        return engine_->OnTaskCancelRejected(event->orderNumber,
+                                             TextOf(event->text + from, sizeof event->text - from));
+    });
+}
+
+int OrderDesk::PlaceOrder(AccountNode* account, const char* instrument, char direction, char offset,
+                          const wchar_t* priceText, int volume, char hedge) {
+    if (account == nullptr || kernel_.subAccounts.Empty())
+        return 0;
+    OrderRequest request;
+    request.instrument = instrument != nullptr ? instrument : "";
+    request.direction = direction;
+    request.offset = offset;
+    request.priceText = priceText != nullptr ? priceText : L"";
+    request.volume = volume;
+    request.hedge = hedge;
+    const KernelSettings& settings = kernel_.Settings();
+    OrderPlan plan;
+    if (!PlanOrder(*account, *kernel_.subAccounts[0], settings, request, prompt_, &plan)) {
+        return 0;
+    }
+    if (!plan.autoSplitRecord.empty()) {
+        kernel_.TradeLog().Log(kLogSplitOrder, plan.autoSplitRecord);
+    }
+    const std::vector<TaskRecord> tasks = BuildOrderTasks(*account, request, plan, settings);
+    if (tasks.empty()) {
+        const OrderParts& parts = plan.parts;
+        const char partOffset = parts.closeToday > 0 ? '3' : parts.close > 0 ? '1' : '0';
+        const int partVolume = parts.closeToday + parts.close + parts.open;
+        const char priceType = plan.priceKind == kPriceMarket ? '1' : '2';
+        return InsertOrder(*account, *plan.contract, direction, partOffset, priceType, partVolume,
+                           hedge, plan.price) == 0
+                   ? 1
+                   : 0;
+    }
+    for (const TaskRecord& task : tasks)
+        engine_->QueueTask(task);
+    StartTasks();
+    return 1;
+}
+
+int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract, char direction,
+                           char offset, char priceType, int volume, char hedge, double price) {
+    TradeLogWriter log = kernel_.TradeLog();
+    log.OrderRequest(contract.instrument, direction, offset, hedge, price, volume,
+                     RequestOrigin::Manual);
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    if (offset == '3' && bridge.ProcessCloseToday != nullptr &&
+        bridge.ProcessCloseToday(&contract) == 0) {
+        offset = '1';
+        log.CloseTodayReplaced(contract.exchange);
+    }
+    char text[BRIDGE_TEXT_SIZE] = {};
+    std::snprintf(text, sizeof text, "%s", ToGbk(L"手动下单").c_str());
+    int orderNumber = 0;
+    const int result =
+        bridge.OrderInsert == nullptr
+            ? -1
+            : bridge.OrderInsert(account.id, contract.instrument, &contract, price, volume,
+                                 direction, offset, hedge, priceType, &orderNumber, text);
+    if (result != 0) {
+        text[sizeof text - 1] = '\0';
+        std::string cut = text;
+        const size_t server = cut.find("Server message:");
+        if (server != std::string::npos)
+            cut.erase(server);
+        log.OrderRefused(cut.c_str());
+        // The refresh hint only concerns closing orders.
+        const std::wstring shown =
+            offset != '0' ? InsertRejectText(cut.c_str()) : FromGbk(cut.c_str(), cut.size());
+        if (const SoundTable* sounds = kernel_.Sounds()) {
+            PlaySound(*sounds, kSoundOrderRejected, kernel_.Sink());
+        }
+        prompt_.ShowError(shown);
+        return -1;
+    }
+    RecordOrderSource(orderNumber, L"手动下单");
+    log.OrderAccepted(orderNumber);
+    return 0;
+}
+
+void OrderDesk::StartTasks() {
+    if (engine_->Tasks().empty())
+        return;
+    if (batchLog_ != nullptr || !openBatchWindow_) {
+        engine_->RunTasks();
+    } else {
+        openBatchWindow_();
+    }
+}
+
+void OrderDesk::AbortTasks() {
+    if (engine_->Tasks().empty())
+        return;
+    if (!prompt_.Confirm(L"中止所有的任务吗？  "))
+        return;
+    engine_->AbortTasks();
+    if (batchLog_ != nullptr)
+        batchLog_->TasksEnded(true);
+}
+
+AccountNode* OrderDesk::FindSubAccount(int32_t id) {
+    return kernel_.FindSubAccount(id);
+}
+
+const ContractRecord* OrderDesk::DeskContract(const char* instrument) {
+    return kernel_.subAccounts.Empty() ? nullptr
+                                       : FindContract(*kernel_.subAccounts[0], instrument);
+}
+
+int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
+                           const TaskRecord& task, char priceType, double price,
+                           int32_t* orderNumber, std::wstring* refusal) {
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    char text[BRIDGE_TEXT_SIZE] = {};
+    std::snprintf(text, sizeof text, "%s", ToGbk(task.name).c_str());
+    int number = 0;
+    const int result =
+        bridge.OrderInsert == nullptr
+            ? -1
+            : bridge.OrderInsert(account.id, contract.instrument, &contract, price, task.volume,
+                                 task.direction, task.offset, kernel_.Settings().hedgec, priceType,
+                                 &number, text);
+    if (result != 0) {
+        *refusal = TextOf(text, sizeof text);
+        return result;
+    }
+    *orderNumber = number;
+    return 0;
+}
+
+int OrderDesk::CancelOrder(AccountNode&, const OrderRecord& order) {
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    return bridge.OrderAction == nullptr ? -1
+                                         : bridge.OrderAction(&order, ToGbk(L"自动撤单").c_str());
+}
+
+void OrderDesk::WindowLine(const std::wstring& text) {
+    if (batchLog_ != nullptr)
+        batchLog_->AddLine(text);
+}
+
+void OrderDesk::TradeLog(int code, const std::wstring& text) {
+    kernel_.TradeLog().Log(code, ToGbk(text.c_str()));
+}
+
+void OrderDesk::RecordOrderSource(int32_t orderNumber, const wchar_t* origin) {
+    const std::string path = kernel_.UserDirectory() + "scriptorder.ini";
+    char key[16];
+    std::snprintf(key, sizeof key, "%i", orderNumber);
+    WritePrivateProfileStringA("OrderSrc", key, ToGbk(origin).c_str(), path.c_str());
+}
+
+void OrderDesk::PlayRefusalSound() {
+    if (const SoundTable* sounds = kernel_.Sounds()) {
+        PlaySound(*sounds, kSoundOrderRejected, kernel_.Sink());
+    }
+}
+
+std::wstring OrderDesk::StatusMessage(const OrderRecord& order) {
+    return TextOf(order.statusMessage, sizeof order.statusMessage);
+}
+
+uint32_t OrderDesk::Now() {
+    return kernel_.Time().TickCount();
+}
+
+void OrderDesk::TasksEnded(bool closeWindow) {
+    if (batchLog_ != nullptr)
+        batchLog_->TasksEnded(closeWindow);
+}
