@@ -7,6 +7,7 @@
 #include "login/NetworkDialog.h"
 #include "shell/StartUp.h"
 #include "windows/ProgramWindowKinds.h"
+#include "windows/SettlementDialog.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TradingKernel* windowsKernel = nullptr;  // set at login, before any page opens
@@ -26,6 +27,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             *password = login.Password();
         }
         return accepted;
+    };
+    parts.actions.settlement = [](TradingKernel& kernel, HWND owner) {
+        SettlementDialog dialog(kernel);
+        dialog.Run(owner);
     };
     return StartUp(parts);
 }

@@ -249,7 +249,7 @@ bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
             if (kernel_.selectedAccount == nullptr) {
                 MessageBoxW(hwnd, L"请先选择要查询的账号。  ", L"错误", MB_OK | MB_ICONERROR);
             } else if (actions_.settlement) {
-                actions_.settlement(hwnd);
+                actions_.settlement(kernel_, hwnd);
             }
             return true;
         case ID_TOOLS_CORRECTION:

@@ -15,8 +15,8 @@ struct WindowKindTable;
 
 // What the main window's menu starts in the windows' layer.
 struct MainWindowActions {
-    std::function<void(HWND owner)> settlement;          // a selected account exists
-    std::function<void(HWND owner)> positionCorrection;  // a sub-account is selected
+    std::function<void(TradingKernel& kernel, HWND owner)> settlement;  // an account is selected
+    std::function<void(HWND owner)> positionCorrection;                 // a sub-account is selected
     std::function<void(HWND owner)> riskNotices;
     const WindowKindTable* windowKinds = nullptr;  // the page's window kinds (none: blank only)
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless part of scripts/run: its program directory layout with the
 # simulator's server group, the login driven by scripts/kestrel-login, and the
-# main window's screenshot written. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
+# main window's screenshot written; the statement menu refuses to work without
+# a selected account. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
 #   run_login_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
@@ -30,6 +31,16 @@ echo "$result"
 [ "$(identify -format '%w' "$out/shots/main.png")" -ge 158 ] || fail "the main window's screenshot is too small"
 pid=$(echo "$result" | sed -n 's/^pid //p')
 main=$("$src/scripts/gui" wait "$dir" ' - Kestrel$' 10 "$pid") || fail "the main window went away"
+# 查询 > 结算单 without a selected account is refused with its text.
+"$src/scripts/gui" keys "$dir" "$main" F10 Right Right Down
+sleep 0.5
+DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool key --delay 150 Down Return
+box=$("$src/scripts/gui" wait "$dir" '^错误$' 20 "$pid") || fail "结算单 without an account: no refusal"
+text=$(source "$src/scripts/wine-env" && qor_wine_env "$dir" &&
+  DISPLAY=$("$src/scripts/wine-display" current "$dir") "$QOR_WINE" "$bin/window_probe.exe" '错误' 65535 | tr -d '\r')
+[ "$text" = "请先选择要查询的账号。  " ] || fail "refusal text: '$text'"
+"$src/scripts/gui" keys "$dir" "$box" Return
+sleep 1
 "$src/scripts/gui" keys "$dir" "$main" alt+F4
 question=$("$src/scripts/gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothing"
 "$src/scripts/gui" keys "$dir" "$question" Return
