@@ -1,6 +1,8 @@
 // Login, logout and the refusals of the desk.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DeskHarness.h"
 
 namespace {
@@ -144,6 +146,30 @@ TEST(DeskLogin, UnknownCodesAndForeignRecordsGetNoAnswerOrARefusal) {
     for (const char* record : {"", "X|1|2|", "R|mac|1||", "A|6011|1|8001|Y|"}) {
         EXPECT_TRUE(h.desk().Handle(h.caller(), record).empty()) << record;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A session learns every exchange's state when it logs in, not only at the
+// exchange's next change; a refused login learns nothing.
+TEST(DeskLogin, TellsTheExchangesStateAtLogin) {
+    DeskHarness h;
+    ASSERT_FALSE(h.Login("8001", "000000").Ok());
+    EXPECT_TRUE(h.LastPushes().empty());
+    ASSERT_TRUE(h.Login("8001", "123456").Ok());
+    std::set<std::string> exchanges;
+    for (const tradesim::venue::Push& push : h.LastPushes()) {
+        EXPECT_EQ(push.audience, tradesim::venue::Push::kSession);
+        const Answer status = desktest::Split(push.record);
+        ASSERT_EQ(status.Field(1), "S") << push.record;
+        EXPECT_EQ(status.Field(3).size(), 1u);
+        EXPECT_NE(std::string("1234").find(status.Field(3)), std::string::npos);
+        exchanges.insert(status.Field(2));
+    }
+    EXPECT_EQ(exchanges, (std::set<std::string>{"SHFE", "INE", "DCE", "CZCE", "CFFEX"}));
+    EXPECT_EQ(h.LastPushes().size(), exchanges.size());
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ Records AnswerLogin(DeskState& state, Caller& caller, const Request& request) {
                    .Int(now)
                    .Int(now)
                    .Int(now));
+    // The session learns each exchange's state now, not only at its next change.
+    const std::vector<venue::Push> statuses = state.venue->StatusesAt(CurrentTime());
+    state.outbox.insert(state.outbox.end(), statuses.begin(), statuses.end());
     return answer.Records();
 }
 

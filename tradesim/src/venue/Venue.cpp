@@ -716,6 +716,24 @@ std::vector<Push> Venue::PushNotice(const std::string& message, const std::strin
     return {push};
 }
 
+std::vector<Push> Venue::StatusesAt(const std::string& time) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> exchanges;
+    for (const SessionChange& change : sessions_.Changes()) {
+        if (std::find(exchanges.begin(), exchanges.end(), change.exchange) == exchanges.end()) {
+            exchanges.push_back(change.exchange);
+        }
+    }
+    std::vector<Push> pushes;
+    for (const std::string& exchange : exchanges) {
+        Push push;
+        push.audience = Push::kSession;
+        push.record = StatusNotice(exchange, sessions_.StatusAt(exchange, time), time, "", 0, '1');
+        pushes.push_back(push);
+    }
+    return pushes;
+}
+
 Outcome Venue::PushStatus(const std::string& target, char status, const std::string& time) {
     std::lock_guard<std::mutex> lock(mutex_);
     Outcome outcome;

@@ -144,6 +144,9 @@ class Venue {
     Outcome PushRisk(const std::string& account, const std::string& message,
                      const std::string& time);
     std::vector<Push> PushNotice(const std::string& message, const std::string& time);
+    // The status of every exchange with trading sessions at time, for one
+    // session (told at its login).
+    std::vector<Push> StatusesAt(const std::string& time) const;
     // target: an exchange (all its instruments) or one instrument.
     Outcome PushStatus(const std::string& target, char status, const std::string& time);
 
