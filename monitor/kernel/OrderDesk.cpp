@@ -5,6 +5,7 @@
 
 #include "KernelText.h"
 #include "LiveEvents.h"
+#include "OrderCapacity.h"
 #include "SoundTable.h"
 #include "TradingKernel.h"
 
@@ -127,6 +128,53 @@ int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
     RecordOrderSource(orderNumber, L"手动下单");
     log.OrderAccepted(orderNumber);
     return 0;
+}
+
+int OrderDesk::RequestOrderLimits(AccountNode* account, const char* instrument, char,
+                                  const wchar_t* priceText, bool useBridge) {
+    if (account == nullptr || instrument == nullptr || instrument[0] == '\0' ||
+        priceText == nullptr || kernel_.subAccounts.Empty()) {
+        return 0;
+    }
+    const ContractRecord* own = FindContract(*account, instrument);
+    const ContractRecord* desk = FindContract(*kernel_.subAccounts[0], instrument);
+    if (own == nullptr || desk == nullptr)
+        return 0;
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    const char hedge = kernel_.Settings().hedgec;
+    if (bridge.QueryMarginRate != nullptr && own->productClass != '3') {
+        const int slot = hedge - '1';
+        if (slot < 0 || slot > 2)
+            return 0;
+        if (!MarginRatesKnown(own->accountMargins[slot])) {
+            bridge.QueryMarginRate(account->id, account->code, own->instrument, own, hedge, 0);
+            return 1;
+        }
+        if (!CommissionRatesKnown(own->commission)) {
+            if (bridge.QueryCommissionRate != nullptr) {
+                bridge.QueryCommissionRate(account->id, account->code, own->instrument, 0);
+            }
+            return 1;
+        }
+        if (account != kernel_.selectedAccount)
+            return 0;
+        kernel_.Sink().SendNotify(kNotifyRatesComplete, 0, 0);
+        return 1;
+    }
+    if (!useBridge || bridge.QueryMaxOrderVolume == nullptr)
+        return 0;
+    // The price a buy would be placed at; a price that cannot be used asks nothing.
+    int kind = 0;
+    double price = 0;
+    std::wstring unused;
+    if (!ResolveOrderPrice(*desk, '0', priceText, kernel_.Settings().priceOffsetM, &kind, &price,
+                           &unused)) {
+        return 0;
+    }
+    return bridge.QueryMaxOrderVolume(account->id, own->instrument, own, price, '0', '0', hedge) ==
+                   0
+               ? 1
+               : 0;
 }
 
 void OrderDesk::StartTasks() {

@@ -44,6 +44,13 @@ class OrderDesk : private TaskHost {
     int InsertOrder(AccountNode& account, const ContractRecord& contract, char direction,
                     char offset, char priceType, int volume, char hedge, double price);
 
+    // For an opening order of the order panels: asks for the rates the
+    // openable volume still lacks (or, when known, tells the selected account's
+    // windows to recompute it), else, with useBridge, the bridge's maximum
+    // volume at the order's price. 1 when a query or notice went out.
+    int RequestOrderLimits(AccountNode* account, const char* instrument, char hedge,
+                           const wchar_t* priceText, bool useBridge);
+
     TaskEngine& Tasks() { return *engine_; }
     // Opens the batch window (modal, it starts a pass when shown); unset, a
     // pass runs at once.

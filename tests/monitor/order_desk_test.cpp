@@ -81,6 +81,7 @@ class OrderDeskTest : public ::testing::Test {
         };
         api.OrderInsert = ScriptedInsert;
         api.OrderAction = ScriptedAction;
+        AdjustBridge();
         KernelEnvironment env;
         env.time = &time;
         env.sink = &sink;
@@ -106,6 +107,7 @@ class OrderDeskTest : public ::testing::Test {
         desk = std::make_unique<OrderDesk>(*kernel, prompt);
         desk->Install();
     }
+    virtual void AdjustBridge() {}
     static void AddContract(ContractRecord& c, const char* exchange, const char* instrument) {
         std::snprintf(c.exchange, sizeof c.exchange, "%s", exchange);
         std::snprintf(c.instrument, sizeof c.instrument, "%s", instrument);
@@ -147,6 +149,22 @@ class OrderDeskTest : public ::testing::Test {
 class ChasingOrderDeskTest : public OrderDeskTest {
   protected:
     ChasingOrderDeskTest() { userSettings = "[param]\r\nTimeOutM=3\r\n"; }
+};
+
+double g_maxVolumePrice = -1;
+
+// A bridge without the margin-rate query: the order panels ask it for the
+// maximum volume.
+class NoRateQueryOrderDeskTest : public OrderDeskTest {
+  protected:
+    void AdjustBridge() override {
+        api.QueryMarginRate = nullptr;
+        api.QueryMaxOrderVolume = [](int, const char*, const ContractRecord*, double price, char,
+                                     char, char) {
+            g_maxVolumePrice = price;
+            return 0;
+        };
+    }
 };
 
 }  // namespace
@@ -230,4 +248,30 @@ TEST_F(ChasingOrderDeskTest, TaskClaimsTheRejectionOfACancelOfATradedOrder) {
                  reinterpret_cast<LPARAM>(&rejection));
     EXPECT_TRUE(sink.boxes.empty());  // the task owns it
     EXPECT_EQ(desk->Tasks().Tasks().size(), 1u);
+}
+
+TEST_F(OrderDeskTest, OrderLimitsAskForMissingRatesFirst) {
+    FakeBridge().queries.clear();
+    ContractRecord& m = First().contracts[0];
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"对手价", false), 1);
+    m.accountMargins[0].longByMoney = 0.1;
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"对手价", false), 1);
+    ASSERT_EQ(FakeBridge().queries.size(), 2u);
+    EXPECT_EQ(FakeBridge().queries[0].rfind("QueryMarginRate", 0), 0u);
+    EXPECT_EQ(FakeBridge().queries[1].rfind("QueryCommissionRate", 0), 0u);
+    // Everything known: the selected account's windows recompute.
+    m.commission.openPerLot = 1;
+    sink.Clear();
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"对手价", false), 1);
+    EXPECT_EQ(sink.WithCode(kNotifyRatesComplete).size(), 1u);
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "zz0000", '1', L"对手价", false), 0);
+}
+
+TEST_F(NoRateQueryOrderDeskTest, WithoutRateQueriesTheBridgeGivesTheMaximumVolume) {
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"对手价", false), 0);
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"对手价", true), 1);
+    EXPECT_DOUBLE_EQ(g_maxVolumePrice, 3001);
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"3000.5", true), 0);
+    EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"3002", true), 1);
+    EXPECT_DOUBLE_EQ(g_maxVolumePrice, 3002);
 }
