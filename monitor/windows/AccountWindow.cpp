@@ -89,6 +89,7 @@ void AccountWindow::RefreshHeaders() {
         SendMessageW(list_->Handle(), LVM_SETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
     }
     InvalidateRect(list_->Header().Handle(), nullptr, FALSE);
+    list_->SetTintedColumn(table_.SortColumn(), table_.SortDescending());
 }
 
 void AccountWindow::RepaintAfterSort() {

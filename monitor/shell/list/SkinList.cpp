@@ -341,6 +341,23 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
         format.mask = LVCF_FMT;
         SendMessageW(hwnd, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&format));
+        if (column == tintedColumn) {
+            const RECT tint = {cell.left, band.top, cell.right, band.bottom};
+            const int bitmapIndex = tintRed ? 1 : 2;  // rowselected[unfocused]_B1 / _B2
+            HBITMAP tinted = GetFocus() == hwnd
+                                 ? skin.bitmaps.rowSelectedB[bitmapIndex].Get()
+                                 : skin.bitmaps.rowSelectedUnfocusedB[bitmapIndex].Get();
+            if (selected && tinted != nullptr) {
+                TileBitmap(dc, tinted, tint);
+            } else if (!selected) {
+                const SkinColours& c = skin.colours;
+                HBRUSH fill = CreateSolidBrush(
+                    tintRed ? (row % 2 == 0 ? c.listRow0RedB : c.listRow1RedB)
+                            : (row % 2 == 0 ? c.listRow0GreenB : c.listRow1GreenB));
+                FillRect(dc, &tint, fill);
+                DeleteObject(fill);
+            }
+        }
         const COLORREF ink = colour != nullptr ? colour(row, column, context) : CLR_DEFAULT;
         SetTextColor(dc, ink == CLR_DEFAULT ? skin.colours.listText : ink);
         const std::wstring text = CellText(row, column);
@@ -350,6 +367,14 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
             Alignment(format.fmt) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     SelectObject(dc, oldFont);
+}
+
+void SkinList::SetTintedColumn(int column, bool descending) {
+    if (column != tintedColumn || descending != tintRed) {
+        tintedColumn = column;
+        tintRed = descending;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
 }
 
 void SkinList::NotifyOwner(int code, int item, int subItem, int flag) {

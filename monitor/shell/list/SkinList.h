@@ -74,6 +74,10 @@ class SkinList : public Wnd {
     void DrawRow(const DRAWITEMSTRUCT& item, CellColour colour = nullptr,
                  void* context = nullptr) const;
 
+    // The sort column's cells are tinted: red while the sort is descending,
+    // green while ascending; -1 for none.
+    void SetTintedColumn(int column, bool descending);
+
     // Posted to itself when the scroll state may have changed.
     static constexpr UINT kSyncMessage = WM_SIZE;
 
@@ -94,6 +98,8 @@ class SkinList : public Wnd {
     int width = 0;
     int height = 0;
     int lastSelected = -1;
+    int tintedColumn = -1;
+    bool tintRed = false;
     int hotItem = -1;
     int hotSubItem = -1;
     bool tracking = false;

@@ -286,3 +286,34 @@ TEST_F(AccountWindows, EachWindowIgnoresTheOthersFundsNotifications) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sort column's cells in the green tints while ascending, the red ones
+// while descending, by row parity; other cells in the plain row colours.
+TEST_F(AccountWindows, TheSortColumnIsTinted) {
+    SkinList& list = *subWindow->List();
+    HWND handle = list.Handle();
+    SetFocus(nullptr);
+    const SkinColours& colours = CurrentSkin().colours;
+    auto probe = [&](int row, int column) {
+        RECT cell = {};
+        cell.top = column;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(handle, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        Rendering rendering(handle);
+        // Near the left edge of the cell, where right-aligned numbers leave space.
+        return rendering.Pixel(cell.left + 2, cell.bottom - 2);
+    };
+    ClickRow(subWindow, subWindow->Table().TotalsRow());  // nothing selected
+    EXPECT_EQ(probe(0, 4), colours.listRow0);
+    subWindow->SortBy(4);  // descending first
+    EXPECT_EQ(probe(0, 4), colours.listRow0RedB);
+    EXPECT_EQ(probe(1, 4), colours.listRow1RedB);
+    EXPECT_EQ(probe(1, 2), colours.listRow1);
+    subWindow->SortBy(4);
+    EXPECT_EQ(probe(0, 4), colours.listRow0GreenB);
+    EXPECT_EQ(probe(1, 4), colours.listRow1GreenB);
+}
+
+}  // namespace
