@@ -169,6 +169,38 @@ void AccountWindow::OnHeaderClick(int column) {
     RepaintAfterSort();
 }
 
+ETip& AccountWindow::CellTip() {
+    static ETip tip;
+    return tip;
+}
+
+void AccountWindow::OnHotCell(int row, int column) {
+    ETip& tip = CellTip();
+    tip.Hide();
+    if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) {
+        return;
+    }
+    HWND list = list_->Handle();
+    std::wstring text = table_.Cell(row, column).substr(0, 255);
+    RECT label = {};
+    label.top = column;
+    label.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+    if (text.empty() ||
+        !SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&label))) {
+        return;
+    }
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    // Only a text that does not fit its cell (less the cell's insets) needs the tip.
+    if (size.cx > label.right - label.left - 12) {
+        tip.ShowTip({label.left, label.top}, text.c_str(), list, false);
+    }
+}
+
 void AccountWindow::OnRowClick(int row) {
     // The totals row and empty space clear the current account.
     const int item = row >= 0 ? table_.ItemOf(row) : AccountTable::kTotalsItem;
@@ -286,6 +318,9 @@ bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
                 }
             } else if (header->code == LVN_COLUMNCLICK) {
                 OnHeaderClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+            } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
+                const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
+                OnHotCell(cell->item, cell->subItem);
             } else if (header->code == static_cast<UINT>(NM_CLICK)) {
                 OnRowClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
             }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AccountTable.h"
+#include "shell/controls/ETip.h"
 #include "shell/list/SkinList.h"
 #include "shell/page/PageWindow.h"
 
@@ -32,6 +33,8 @@ class AccountWindow : public PageWindow {
 
     const AccountTable& Table() const { return table_; }
     SkinList* List() const { return list_.get(); }
+    // The tooltip that shows a cut-off cell's whole text, shared by the lists.
+    static ETip& CellTip();
     // What a click on the column's header does.
     void SortBy(int column) { OnHeaderClick(column); }
 
@@ -49,6 +52,7 @@ class AccountWindow : public PageWindow {
     void RepaintAfterSort();
     void OnHeaderClick(int column);
     void OnRowClick(int row);
+    void OnHotCell(int row, int column);
     void Layout();
     ColumnLayoutFiles LayoutFiles() const;
     ColumnLayoutKey LayoutKey() const;

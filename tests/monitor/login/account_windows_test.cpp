@@ -317,3 +317,30 @@ TEST_F(AccountWindows, TheSortColumnIsTinted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut-off cell shows its whole text in the tip while the mouse is over it;
+// a cell whose text fits shows none.
+TEST_F(AccountWindows, ACutOffCellShowsItsTextInTheTip) {
+    HWND list = subWindow->List()->Handle();
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, 24);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 4, 160);
+    Pump([] { return false; }, 50);
+    auto hover = [&](int row, int column) {
+        RECT cell = {};
+        cell.top = column;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        PostMessageW(list, WM_MOUSEMOVE, 0,
+                     MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        Pump([] { return false; }, 100);
+    };
+    hover(1, 2);
+    ASSERT_TRUE(AccountWindow::CellTip().Visible());
+    EXPECT_EQ(AccountWindow::CellTip().Text(), subWindow->List()->CellText(1, 2));
+    hover(1, 4);
+    EXPECT_FALSE(AccountWindow::CellTip().Visible());
+}
+
+}  // namespace
