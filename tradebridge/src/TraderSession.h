@@ -3,6 +3,9 @@
 // answers and pushed notifications become BridgeEvent records posted to the
 // sink. Callbacks arrive on the library's threads; the session only converts,
 // copies and posts, so the kernel's data stays with its own thread.
+// The members are defined by concern: TraderSession.cpp (start, stop, state),
+// SessionRequests.cpp, SessionLogin.cpp, SessionTicker.cpp, SessionQueries.cpp,
+// SessionOrders.cpp, SessionAnswers.cpp and SessionNotices.cpp.
 #pragma once
 
 #include <atomic>
@@ -20,6 +23,7 @@
 #include "BridgeRecords.h"
 #include "EventSink.h"
 #include "Exchanges.h"
+#include "Platform.h"
 #include "QuoteBook.h"
 #include "ThostFtdcTraderApi.h"
 
@@ -241,5 +245,41 @@ class TraderSession final : public CThostFtdcTraderSpi {
     bool tickerStop_ = false;
     std::thread ticker_;
 };
+
+// Template members used by the request, query and answer files.
+template <typename Send>
+int TraderSession::Issue(Pending pending, Send send) {
+    if (!loggedIn_ || api_ == nullptr) {
+        return BRIDGE_ERR_NOT_CONNECTED;
+    }
+    const int requestId = NextRequestId();
+    pending.sentTick = TickCount();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.emplace(requestId, std::move(pending));
+    }
+    int result;
+    {
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        result = send(requestId);
+    }
+    if (result != 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.erase(requestId);
+        return SendResult(result);
+    }
+    return 0;
+}
+
+template <typename Fn>
+bool TraderSession::WithPending(int requestId, Fn fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = pending_.find(requestId);
+    if (it == pending_.end()) {
+        return false;
+    }
+    fn(it->second);
+    return true;
+}
 
 }  // namespace tradebridge

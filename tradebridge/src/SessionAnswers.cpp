@@ -1,0 +1,419 @@
+// Query answers: each record converted and posted to the kernel, the end of
+// each answer marked.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Platform.h"
+#include "RecordMemory.h"
+#include "SessionSupport.h"
+#include "Text.h"
+#include "Texts.h"
+#include "TraderSession.h"
+
+namespace tradebridge {
+
+void TraderSession::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
+                                   int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pGroup != nullptr) {
+        GroupRecord group;
+        ToGroupRecord(*pGroup, &group);
+        poster_.PostCopy(BRIDGE_EV_GROUP, 0, group);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_GROUP);
+    }
+}
+
+void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
+                                          CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                          bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    AccountEvent event;
+    if (pGroupAccount != nullptr) {
+        ToAccountEvent(*pGroupAccount, &event);
+    }
+    const bool known = WithPending(nRequestID, [&](Pending& pending) {
+        if (pGroupAccount == nullptr) {
+            return;
+        }
+        // Main accounts are nodes of the kernel too: each one its sub-accounts
+        // name is announced once, after the sub-accounts.
+        const std::string main(FieldText(event.mainCode));
+        auto& seen = pending.mainAccounts;
+        if (!main.empty() && std::find(seen.begin(), seen.end(), main) == seen.end()) {
+            seen.push_back(main);
+        }
+        if (event.number != 0) {
+            mainOfSub_[std::string(FieldText(event.code))] = main;
+        }
+    });
+    if (!known) {
+        return;
+    }
+    if (pGroupAccount != nullptr) {
+        poster_.PostCopy(BRIDGE_EV_GROUP_ACCOUNT, 0, event);
+    }
+    if (bIsLast) {
+        Pending pending;
+        if (!FindPending(nRequestID, true, &pending)) {
+            return;
+        }
+        for (const std::string& main : pending.mainAccounts) {
+            AccountEvent node;
+            std::memset(&node, 0, sizeof node);
+            CopyText(node.code, main);
+            CopyText(node.mainCode, main);
+            CopyText(node.name, main);  // named by the main-account answers
+            poster_.PostCopy(BRIDGE_EV_GROUP_ACCOUNT, 0, node);
+        }
+        poster_.PostEnd(BRIDGE_EV_GROUP_ACCOUNT);
+    }
+}
+
+void TraderSession::OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
+                                         CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                         bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pMainAccount != nullptr) {
+        AccountEvent event;
+        ToMainAccountEvent(*pMainAccount, &event);
+        poster_.PostCopy(BRIDGE_EV_MAIN_ACCOUNT, 0, event);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_MAIN_ACCOUNT);
+    }
+}
+
+void TraderSession::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo,
+                                  int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    // An account without records is answered with one blank record.
+    if (pOrder != nullptr && pOrder->InstrumentID[0] != '\0') {
+        OrderRecord order;
+        ToOrderRecord(*pOrder, &order);
+        order.account = pending.account.header;
+        poster_.PostCopy(BRIDGE_EV_ORDER, 0, order);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_ORDER);
+    }
+}
+
+void TraderSession::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo,
+                                  int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pTrade != nullptr && pTrade->InstrumentID[0] != '\0') {
+        TradeRecord trade;
+        ToTradeRecord(*pTrade, ++tradeSequence_, &trade);
+        trade.account = pending.account.header;
+        poster_.PostCopy(BRIDGE_EV_TRADE, 0, trade);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_TRADE);
+    }
+}
+
+void TraderSession::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
+                                             CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                             bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    if (pInvestorPosition != nullptr && pInvestorPosition->InstrumentID[0] != '\0') {
+        WithPending(nRequestID,
+                    [&](Pending& pending) { pending.positions.Add(*pInvestorPosition); });
+    }
+    if (!bIsLast) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, true, &pending)) {
+        return;
+    }
+    for (const PositionEvent& event : pending.positions.Events(pending.account.header)) {
+        if (pending.kind == BRIDGE_EV_SINGLE_POSITION &&
+            (event.direction != pending.direction || event.hedge != pending.hedge)) {
+            continue;
+        }
+        poster_.PostCopy(pending.kind, 0, event);
+    }
+    if (pending.kind == BRIDGE_EV_POSITION) {
+        poster_.PostEnd(BRIDGE_EV_POSITION);
+    }
+}
+
+void TraderSession::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
+                                           CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                           bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pTradingAccount != nullptr) {
+        FundsRecord funds;
+        ToFundsRecord(*pTradingAccount, pending.account.header, &funds);
+        const std::string path = WriteTempFile("qbf", FundsText(*pTradingAccount), kLongPathLength);
+        // The path, its NUL, then the record right behind it.
+        const size_t size = path.size() + 1 + sizeof funds;
+        auto* record = static_cast<char*>(AllocRecord(size));
+        if (record == nullptr) {
+            std::remove(path.c_str());
+            sink_.Post(BRIDGE_EV_FUNDS, 1, nullptr);
+        } else {
+            std::memcpy(record, path.c_str(), path.size() + 1);
+            std::memcpy(record + path.size() + 1, &funds, sizeof funds);
+            if (!poster_.PostOwned(BRIDGE_EV_FUNDS, 0, record) && !path.empty()) {
+                std::remove(path.c_str());
+            }
+        }
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_FUNDS);
+    }
+}
+
+void TraderSession::OnRspQryInstrumentMarginRate(
+    CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending) || pInstrumentMarginRate == nullptr) {
+        return;
+    }
+    MarginRateEvent event;
+    ToMarginRateEvent(*pInstrumentMarginRate, pending.account.header, &event);
+    poster_.PostCopy(BRIDGE_EV_MARGIN_RATE, 0, event);
+}
+
+void TraderSession::OnRspQryInstrumentCommissionRate(
+    CThostFtdcInstrumentCommissionRateField* pInstrumentCommissionRate,
+    CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending) || pInstrumentCommissionRate == nullptr) {
+        return;
+    }
+    CommissionRateEvent event;
+    ToCommissionRateEvent(*pInstrumentCommissionRate, pending.account.header, &event);
+    poster_.PostCopy(BRIDGE_EV_COMMISSION_RATE, 0, event);
+}
+
+void TraderSession::OnRspQueryMaxOrderVolume(
+    CThostFtdcQueryMaxOrderVolumeField* pQueryMaxOrderVolume, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending) || pQueryMaxOrderVolume == nullptr) {
+        return;
+    }
+    MaxVolumeEvent event;
+    ToMaxVolumeEvent(*pQueryMaxOrderVolume, pending.account.header, &event);
+    poster_.PostCopy(BRIDGE_EV_MAX_VOLUME, 0, event);
+}
+
+void TraderSession::OnRspQryBrokerTradingParams(
+    CThostFtdcBrokerTradingParamsField* pBrokerTradingParams, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending) || pBrokerTradingParams == nullptr) {
+        return;
+    }
+    TradingParamsEvent event;
+    ToTradingParams(*pBrokerTradingParams, &event);
+    poster_.PostCopy(BRIDGE_EV_TRADING_PARAMS, 0, event);
+}
+
+void TraderSession::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
+                                       CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                       bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, false, &pending)) {
+        return;
+    }
+    if (pInstrument != nullptr) {
+        // The library answers in its per-account contract layout.
+        const auto* contract = reinterpret_cast<const CThostFtdcContractField*>(pInstrument);
+        ContractEvent event;
+        ToContractEvent(*contract, pending.account.header, &event);
+        WithPending(nRequestID, [&](Pending& entry) {
+            entry.rates.emplace_back(std::string(FieldText(contract->InstrumentID)),
+                                     RateListOf(*contract));
+        });
+        poster_.PostCopy(BRIDGE_EV_CONTRACT, 0, event);
+    }
+    if (bIsLast && FindPending(nRequestID, true, &pending)) {
+        WriteRateFile(pending);
+        ContractEvent end;
+        ToContractEnd(pending.account.header, &end);
+        poster_.PostCopy(BRIDGE_EV_CONTRACT, 0, end);
+    }
+}
+
+void TraderSession::WriteRateFile(const Pending& pending) {
+    // The library answers rate queries from "param.dat" in its flow directory:
+    // section "c<flag><investor>", one line per instrument.
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& section =
+            rateSections_["c" + std::string(1, pending.account.flag) + pending.account.investorId];
+        for (const auto& rate : pending.rates) {
+            section[rate.first] = rate.second;
+        }
+        for (const auto& entry : rateSections_) {
+            text.append("[").append(entry.first).append("]\r\n");
+            for (const auto& line : entry.second) {
+                text.append(line.first).append("=").append(line.second).append("\r\n");
+            }
+        }
+    }
+    ReplaceFileContent(config_.flowPath + "param.dat", text);
+}
+
+void TraderSession::OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,
+                                            CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                            bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pDepthMarketData != nullptr) {
+        QuoteRecord quote;
+        ToQuoteRecord(*pDepthMarketData, &quote);
+        const bool changed = quotes_.Update(quote);
+        if (!pending.quotePoll) {
+            poster_.PostCopy(BRIDGE_EV_QUOTE, 0, quote);
+        } else if (changed) {
+            poster_.PostCopy(BRIDGE_EV_QUOTE_PUSH, 0, quote);
+        }
+    }
+    if (bIsLast) {
+        if (pending.quotePoll) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --pollsOutstanding_;
+        } else {
+            poster_.PostEnd(BRIDGE_EV_QUOTE);
+        }
+    }
+}
+
+void TraderSession::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo,
+                                           CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                           bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    if (pSettlementInfo != nullptr) {
+        WithPending(nRequestID, [&](Pending& pending) {
+            pending.text.append(FieldText(pSettlementInfo->Content));
+        });
+    }
+    if (!bIsLast) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, true, &pending)) {
+        return;
+    }
+    const std::string path = WriteTempFile("qs", pending.text, kShortPathLength);
+    if (path.empty()) {
+        PostFailure(pending, texts::kFileFailedText);
+        return;
+    }
+    SettlementEvent event;
+    std::memset(&event, 0, sizeof event);
+    CopyText(event.text, path);
+    event.accountId = pending.accountId;
+    if (!poster_.PostCopy(BRIDGE_EV_SETTLEMENT, 0, event)) {
+        std::remove(path.c_str());
+    }
+}
+
+void TraderSession::OnRspQryInvestorPositionDetail(
+    CThostFtdcInvestorPositionDetailField* pInvestorPositionDetail,
+    CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pInvestorPositionDetail != nullptr && pInvestorPositionDetail->InstrumentID[0] != '\0') {
+        PositionDetailRecord detail;
+        ToDetailRecord(*pInvestorPositionDetail, pending.account.header, &detail);
+        poster_.PostCopy(BRIDGE_EV_DETAIL, 0, detail);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_DETAIL);
+    }
+}
+
+void TraderSession::OnRspQryInvestorPositionCombineDetail(
+    CThostFtdcInvestorPositionCombineDetailField* pInvestorPositionCombineDetail,
+    CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+        return;
+    }
+    Pending pending;
+    if (!FindPending(nRequestID, bIsLast, &pending)) {
+        return;
+    }
+    if (pInvestorPositionCombineDetail != nullptr &&
+        pInvestorPositionCombineDetail->InstrumentID[0] != '\0') {
+        PositionDetailRecord detail;
+        ToCombinedDetailRecord(*pInvestorPositionCombineDetail, pending.account.header, &detail);
+        poster_.PostCopy(BRIDGE_EV_COMBINED_DETAIL, 0, detail);
+    }
+    if (bIsLast) {
+        poster_.PostEnd(BRIDGE_EV_COMBINED_DETAIL);
+    }
+}
+
+}  // namespace tradebridge
