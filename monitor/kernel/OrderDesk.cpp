@@ -212,12 +212,19 @@ int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
     const TradeBridgeApi& bridge = kernel_.Bridge();
     char text[BRIDGE_TEXT_SIZE] = {};
     std::snprintf(text, sizeof text, "%s", ToGbk(task.name).c_str());
+    // As for a manual order: close-today where the exchange knows no such thing is a close.
+    char offset = task.offset;
+    if (offset == '3' && bridge.ProcessCloseToday != nullptr &&
+        bridge.ProcessCloseToday(&contract) == 0) {
+        offset = '1';
+        kernel_.TradeLog().CloseTodayReplaced(contract.exchange);
+    }
     int number = 0;
     const int result =
         bridge.OrderInsert == nullptr
             ? -1
             : bridge.OrderInsert(account.id, contract.instrument, &contract, price, task.volume,
-                                 task.direction, task.offset, kernel_.Settings().hedgec, priceType,
+                                 task.direction, offset, kernel_.Settings().hedgec, priceType,
                                  &number, text);
     if (result != 0) {
         *refusal = TextOf(text, sizeof text);
