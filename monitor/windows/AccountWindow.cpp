@@ -1,5 +1,7 @@
 #include "AccountWindow.h"
 
+#include <algorithm>
+
 #include "GbkToWide.h"
 #include "TradingKernel.h"
 #include "shell/GbkText.h"
@@ -15,6 +17,7 @@ constexpr int kCommandExport = 42;
 
 // The window's own state: the last three fields of its settings record.
 constexpr int kStateFields = sizeof(WindowSettings::state) / sizeof(int32_t);
+constexpr int kSelectedTabField = kStateFields - 3;
 constexpr int kSortColumnField = kStateFields - 2;
 constexpr int kSortDescendingField = kStateFields - 1;
 
@@ -61,6 +64,14 @@ bool AccountWindow::OnInitDialog() {
         item.pszText = const_cast<wchar_t*>(ColumnName(table_.Kind(), column));
         SendMessageW(control, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
     }
+    // One tab naming the window, at the top right above the list.
+    tabs_.Create(hwnd, kTabSetId, RECT{0, 0, 0, 0});
+    tabs_.SetRightAligned(true);
+    tabs_.AddItem(LayoutOf(table_.Kind()).title);
+    tabs_.Select(StateField(kSelectedTabField) >= 0 && StateField(kSelectedTabField) < tabs_.Count()
+                     ? StateField(kSelectedTabField)
+                     : 0,
+                 false);
     list_ = std::make_unique<SkinList>();
     list_->Attach(control);
     list_->SetDefaultWidths(LayoutOf(table_.Kind()).defaultWidths);
@@ -209,11 +220,17 @@ void AccountWindow::OnRowClick(int row) {
 
 void AccountWindow::SaveLayoutToNode() {
     PageWindow::SaveLayoutToNode();
+    StateField(kSelectedTabField) = tabs_.Selected() >= 0 ? tabs_.Selected() : 0;
     StateField(kSortColumnField) = table_.SortColumn();
     StateField(kSortDescendingField) = table_.SortDescending() ? 1 : 0;
 }
 
 void AccountWindow::ApplyFonts() {
+    if (list_ != nullptr) {
+        // Below the last row the list shows the rows' colour, not the system's white.
+        SendMessageW(list_->Handle(), LVM_SETBKCOLOR, 0,
+                     static_cast<LPARAM>(CurrentSkin().colours.listRow1));
+    }
     HFONT font = CurrentSkin().text.Get();
     if (font != nullptr) {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -287,7 +304,12 @@ void AccountWindow::Layout() {
     }
     RECT client;
     GetClientRect(hwnd, &client);
-    MoveWindow(list_->Handle(), 0, 0, client.right, client.bottom, TRUE);
+    const int tabHeight = CurrentSkin().metrics.topTabHeight;
+    if (tabs_.Handle() != nullptr) {
+        MoveWindow(tabs_.Handle(), 0, 0, client.right, tabHeight, TRUE);
+    }
+    MoveWindow(list_->Handle(), 0, tabHeight, client.right, std::max(0L, client.bottom - tabHeight),
+               TRUE);
 }
 
 bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
@@ -299,6 +321,12 @@ bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
             SaveColumnLayout();
             break;
         case WM_DRAWITEM:
+            if (wParam == kTabSetId && tabs_.Handle() != nullptr) {
+                const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                DrawTopTabSet(tabs_, draw->hDC, draw->rcItem);
+                *result = TRUE;
+                return true;
+            }
             if (list_ != nullptr && wParam == kListId) {
                 list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
                 *result = TRUE;

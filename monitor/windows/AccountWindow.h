@@ -7,6 +7,7 @@
 
 #include "AccountTable.h"
 #include "shell/controls/ETip.h"
+#include "shell/controls/QorTabSet.h"
 #include "shell/list/SkinList.h"
 #include "shell/page/PageWindow.h"
 
@@ -15,6 +16,7 @@ class TradingKernel;
 class AccountWindow : public PageWindow {
   public:
     static constexpr int kListId = 1133;
+    static constexpr int kTabSetId = 1024;
 
     AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
                   TradingKernel& kernel);
@@ -33,6 +35,7 @@ class AccountWindow : public PageWindow {
 
     const AccountTable& Table() const { return table_; }
     SkinList* List() const { return list_.get(); }
+    QorTabSet& Tabs() { return tabs_; }
     // The tooltip that shows a cut-off cell's whole text, shared by the lists.
     static ETip& CellTip();
     // What a click on the column's header does.
@@ -61,5 +64,6 @@ class AccountWindow : public PageWindow {
     TradingKernel& kernel_;
     AccountTable table_;
     std::unique_ptr<SkinList> list_;
+    QorTabSet tabs_;
     bool layoutLoaded_ = false;
 };

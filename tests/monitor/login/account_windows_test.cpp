@@ -188,6 +188,16 @@ TEST_F(AccountWindows, EverySubAccountWithTheServicesFunds) {
     EXPECT_EQ(list.CellText(totals, 0), L"总计");
     EXPECT_EQ(list.CellText(totals, 4), Money(equities));
     EXPECT_EQ(mainWindow->List()->RowCount(), kernel->mainAccounts.Size() + 1);
+    // One tab naming each window, selected, above the list.
+    ASSERT_EQ(subWindow->Tabs().Count(), 1);
+    EXPECT_STREQ(subWindow->Tabs().Caption(0), L"子账号");
+    EXPECT_EQ(subWindow->Tabs().Selected(), 0);
+    ASSERT_EQ(mainWindow->Tabs().Count(), 1);
+    EXPECT_STREQ(mainWindow->Tabs().Caption(0), L"主账号");
+    RECT tabs = {}, listRect = {};
+    GetWindowRect(subWindow->Tabs().Handle(), &tabs);
+    GetWindowRect(list.Handle(), &listRect);
+    EXPECT_EQ(tabs.bottom, listRect.top);
 
     // The export holds the rows shown, in the order shown.
     const std::string csv = list.CsvBytes();
