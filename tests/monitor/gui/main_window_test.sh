@@ -12,7 +12,9 @@ qor_wine_env "$dir"
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  # The program runs under the starter's shell: stop both, so that nothing
+  # stays on the display for the next test.
+  [ -n "${pid:-}" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
   exit 1
 }
 probe() { DISPLAY=$("$src/scripts/wine-display" current "$dir") "$QOR_WINE" "$bin/window_probe.exe" "$@" | tr -d '\r'; }
