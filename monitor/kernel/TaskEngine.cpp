@@ -278,6 +278,12 @@ void TaskEngine::RunTasks() {
     FinishPass();
 }
 
+void TaskEngine::FinishIfEmpty() {
+    // A failure outside a pass may have ended the batch; the window shows the summary.
+    if (tasks_.empty())
+        FinishPass();
+}
+
 void TaskEngine::FinishPass() {
     if (!tasks_.empty())
         return;
@@ -389,6 +395,7 @@ void TaskEngine::OnTaskOrderReturn(const OrderRecord& order) {
         host_.WindowLine(L"错误: 委托 " + number + L" 被系统挂起，[" + task.name + L"]无法完成。");
         Record(task, '2', L"委托被系统挂起，任务失败");
         Fail(index);
+        FinishIfEmpty();
         return;
     }
     if (order.orderStatus == '5' && task.cancelSent == 0) {
@@ -398,6 +405,7 @@ void TaskEngine::OnTaskOrderReturn(const OrderRecord& order) {
         host_.WindowLine(L"错误: 委托 " + number + L" 被系统撤销，[" + task.name + L"]无法完成。");
         Record(task, '2', L"委托被系统撤销，任务失败");
         Fail(index);
+        FinishIfEmpty();
         return;
     }
     if (order.orderStatus == '5') {

@@ -96,6 +96,7 @@ class TaskEngine {
     bool RunCancel(size_t index);
     bool RunOrder(size_t index);
     void FinishPass();
+    void FinishIfEmpty();
     int SendCancel(size_t index, AccountNode& account);
 
     TaskHost& host_;

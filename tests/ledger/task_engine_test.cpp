@@ -364,3 +364,64 @@ TEST_F(TaskEngineTest, LimitStateAndMissingPrices) {
     EXPECT_TRUE(host.HasLine(L"错误: 跌停价为 0，任务无法完成。"));
     EXPECT_TRUE(host.HasRecord(L"3015 3|0|2|跌停价为0，任务无法完成"));
 }
+
+TEST_F(TaskEngineTest, OrdersSuspendedOrCancelledByTheSystemFailTheirTask) {
+    struct Case {
+        char status;
+        const wchar_t* line;
+        const wchar_t* record;
+    };
+    const Case cases[] = {
+        {'2', L"错误: 委托 501 被系统挂起，[手动下单]无法完成。",
+         L"3015 1|0|2|委托被系统挂起，任务失败"},
+        {'4', L"错误: 委托 501 被系统挂起，[手动下单]无法完成。",
+         L"3015 1|0|2|委托被系统挂起，任务失败"},
+        {'5', L"错误: 委托 501 被系统撤销，[手动下单]无法完成。",
+         L"3015 1|0|2|委托被系统撤销，任务失败"},
+    };
+    for (const Case& c : cases) {
+        TableMarket market;
+        ContractRecord& rb = market.Add("SHFE", "rb2705", 10);
+        rb.priceTick = 1;
+        rb.quote.asks[0].price = 3001000;
+        ScriptedHost scripted(market);
+        TaskEngine chasing(scripted, TaskSettings{});
+        TaskRecord task = OrderTask(L"手动下单", '0', '0', 1, kPriceOpposite, 0);
+        task.subAccount = market.account.id;
+        task.timeOut = 5;
+        chasing.QueueTask(task);
+        chasing.RunTasks();
+        OrderRecord& order = *FindOrder(market.account, 501);
+        order.orderStatus = c.status;
+        std::snprintf(order.statusMessage, sizeof order.statusMessage, "cancelled by the desk");
+        chasing.OnTaskOrderReturn(order);
+        EXPECT_TRUE(scripted.HasLine(c.line)) << c.status;
+        EXPECT_TRUE(scripted.HasRecord(c.record)) << c.status;
+        EXPECT_EQ(scripted.HasLine(L"cancelled by the desk"), c.status == '5');
+        EXPECT_TRUE(chasing.Tasks().empty());
+        // The batch ended with the failure: the summary follows at once.
+        EXPECT_TRUE(scripted.HasLine(L"所有任务均已结束，其中 1 个任务失败。"));
+        EXPECT_EQ(scripted.ended, std::vector<bool>{false});
+    }
+}
+
+TEST_F(TaskEngineTest, AbortEmptiesTheListAndRecordsIt) {
+    TaskRecord chase = OrderTask(L"手动下单", '0', '0', 1, kPriceOpposite, 0);
+    chase.timeOut = 5;
+    engine.QueueTask(chase);
+    engine.QueueTask(chase);
+    engine.RunTasks();
+    ASSERT_EQ(engine.Tasks().size(), 2u);
+    engine.AbortTasks();
+    EXPECT_TRUE(engine.Tasks().empty());
+    EXPECT_TRUE(host.HasRecord(L"3015 0||1|用户中止了所有任务"));
+}
+
+TEST_F(TaskEngineTest, TasksOfUnknownAccountsWait) {
+    TaskRecord task = OrderTask(L"手动下单", '0', '0', 1);
+    task.subAccount = 4242;
+    engine.QueueTask(task);
+    engine.RunTasks();
+    EXPECT_TRUE(host.placed.empty());
+    EXPECT_EQ(engine.Tasks().size(), 1u);
+}
