@@ -52,12 +52,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 std::string TradingKernel::StatementTempPath() const {
-    char identifier[BRIDGE_INVESTOR_ID_SIZE + 1] = {};
-    if (Bridge().GetInvestor != nullptr) {
-        Bridge().GetInvestor(nullptr, identifier, nullptr);
-        identifier[BRIDGE_INVESTOR_ID_SIZE] = '\0';
-    }
-    return env_.programDirectory + identifier + "settle.tmp";
+    return env_.programDirectory + InvestorId() + "settle.tmp";
 }
 
 int TradingKernel::QuerySettlement(const char* text, int kind) {

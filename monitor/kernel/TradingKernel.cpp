@@ -88,13 +88,17 @@ void TradingKernel::FailStart(const wchar_t* text) {
     env_.sink->ShowMessage(text, BoxKind::Error, true);
 }
 
-std::string TradingKernel::UserDirectory() const {
+std::string TradingKernel::InvestorId() const {
     char identifier[BRIDGE_INVESTOR_ID_SIZE + 1] = {};
     if (Bridge().GetInvestor != nullptr) {
         Bridge().GetInvestor(nullptr, identifier, nullptr);
         identifier[BRIDGE_INVESTOR_ID_SIZE] = '\0';
     }
-    return ::UserDirectory(env_.userRoot, identifier);
+    return identifier;
+}
+
+std::string TradingKernel::UserDirectory() const {
+    return ::UserDirectory(env_.userRoot, InvestorId().c_str());
 }
 
 std::string TradingKernel::UserSettingsFile() const {

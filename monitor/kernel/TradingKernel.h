@@ -126,6 +126,8 @@ class TradingKernel {
     // ".\\<identifier>settle.tmp": a cached statement while it is delivered.
     std::string StatementTempPath() const;
 
+    // The administrator identifier the bridge reports ("" before login).
+    std::string InvestorId() const;
     // "%s%s\\" and "%s%s\\qoradmin.ini" of the administrator the bridge reports.
     std::string UserDirectory() const;
     std::string UserSettingsFile() const;
