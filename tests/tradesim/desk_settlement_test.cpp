@@ -110,3 +110,33 @@ TEST(CutPieces, NeverSplitsACharacterAndPrefersLineEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// An earlier day's statement shows what the day started with: closing a
+// carried position today leaves it as it was.
+TEST_F(DeskSettlement, ClosingTodayLeavesYesterdaysStatementAlone) {
+    const std::string before = Statement('0', "1000001", "20250611");
+    desktest::OrderRequest close;
+    close.account = "1000001";
+    close.instrument = "cu2508";
+    close.direction = '1';
+    close.offset = '1';
+    close.volume = 2;
+    close.price = 73010;  // the lower limit: sells at the bids
+    ASSERT_TRUE(h.Order(close).Ok());
+    EXPECT_TRUE(h.desk().LedgerFunds("1000001").closeProfit != 0);
+    EXPECT_EQ(Statement('0', "1000001", "20250611"), before);
+    EXPECT_NE(before.find("cu2508"), std::string::npos);
+}
+
+// A carried combination is margined in the statement as in the ledger: on
+// the leg with the larger margin only.
+TEST_F(DeskSettlement, CombinationMarginAsTheLedgerCharges) {
+    const std::string text = Statement('0', "1000002", "20250611");
+    char margin[32];
+    std::snprintf(margin, sizeof margin, "%.2f", h.desk().LedgerFunds("1000002").margin);
+    EXPECT_NE(text.find(Gbk("保证金占用：") + margin), std::string::npos) << margin;
+}
+
+}  // namespace

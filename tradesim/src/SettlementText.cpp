@@ -51,24 +51,55 @@ std::string TradeLines(const std::vector<const AccountState*>& accounts) {
     return lines.empty() ? Gbk("（无）\r\n") : lines;
 }
 
-// The lines of the positions table, one per instrument.
-std::string PositionLines(const DemoData& data, const std::vector<const AccountState*>& accounts,
-                          bool startOfDay, const std::string& tradingDay) {
+// What a detail held: as it stands now (the trading day), or as the day
+// started (earlier days: today's closes given back, today's opens left out).
+int HeldVolume(const venue::Detail& d, bool startOfDay, const std::string& tradingDay) {
+    if (!startOfDay) {
+        return d.volume;
+    }
+    return d.openDate == tradingDay ? 0 : d.volume + d.closeVolume;
+}
+
+// The margin of the lots held, as the ledger charges them (of a combination
+// only the leg with the larger margin).
+double HeldMargin(const venue::Detail& d, int held) {
+    const int now = d.volume;
+    if (now > 0) {
+        return d.margin / now * held;
+    }
+    return 0;
+}
+
+// The lines of the positions table, one per instrument, from the ledger's details.
+std::string PositionLines(const DemoData& data, const std::vector<venue::Detail>& details,
+                          bool startOfDay, const std::string& tradingDay, double* totalMargin) {
     struct Sums {
         int buy = 0, sell = 0;
         double buyAmount = 0, sellAmount = 0, margin = 0;
     };
     std::map<std::string, Sums> byInstrument;
-    for (const AccountState* account : accounts) {
-        for (const PositionDetail& d : account->details) {
-            if (d.volume <= 0 || (startOfDay && d.openDate == tradingDay)) {
-                continue;
-            }
-            Sums& s = byInstrument[d.instrument];
-            (d.direction == '0' ? s.buy : s.sell) += d.volume;
-            (d.direction == '0' ? s.buyAmount : s.sellAmount) += d.openPrice * d.volume;
-            s.margin += DetailMargin(data, d);
+    *totalMargin = 0;
+    for (const venue::Detail& d : details) {
+        const int held = HeldVolume(d, startOfDay, tradingDay);
+        if (held <= 0) {
+            continue;
         }
+        Sums& s = byInstrument[d.instrument];
+        (d.direction == '0' ? s.buy : s.sell) += held;
+        (d.direction == '0' ? s.buyAmount : s.sellAmount) += d.openPrice * held;
+        double margin = HeldMargin(d, held);
+        if (d.volume == 0) {
+            // Closed today: charged as the ledger charges a plain detail.
+            const Instrument* i = data.FindInstrument(d.instrument);
+            if (i != nullptr && d.combination.empty()) {
+                const MarginRate& r = i->accountMargin;
+                margin = (i->preSettlement * i->multiplier *
+                              (d.direction == '0' ? r.longByMoney : r.shortByMoney) +
+                          (d.direction == '0' ? r.longByVolume : r.shortByVolume)) *
+                         held;
+            }
+        }
+        s.margin += margin;
     }
     std::string lines;
     for (const auto& [code, s] : byInstrument) {
@@ -79,6 +110,7 @@ std::string PositionLines(const DemoData& data, const std::vector<const AccountS
                       s.sell > 0 ? s.sellAmount / s.sell : 0.0, i ? i->preSettlement : 0.0,
                       s.margin);
         lines += line;
+        *totalMargin += s.margin;
     }
     return lines.empty() ? Gbk("（无）\r\n") : lines;
 }
@@ -95,18 +127,20 @@ std::string SettlementStatement(const DeskState& state, const Target& target,
                              : target.sub != nullptr                   ? target.sub->info->number
                                                                        : std::string();
     Funds f = VenueFunds(*state.venue, code);
+    std::vector<venue::Detail> details;
+    for (const AccountState* a : accounts) {
+        const std::vector<venue::Detail> own = state.venue->DetailsOf(a->info->number);
+        details.insert(details.end(), own.begin(), own.end());
+    }
+    double heldMargin = 0;
+    const std::string positionLines =
+        PositionLines(state.data, details, startOfDay, state.tradingDay, &heldMargin);
     if (startOfDay) {
         // Before the trading day: the equity the day started with and the
-        // positions carried into it.
+        // positions carried into it, whatever today closed of them.
         Funds start;
         start.preBalance = start.balance = f.preBalance;
-        for (const AccountState* account : accounts) {
-            for (const PositionDetail& d : account->details) {
-                if (d.openDate != state.tradingDay) {
-                    start.margin += DetailMargin(state.data, d);
-                }
-            }
-        }
+        start.margin = heldMargin;
         start.available = start.balance - start.margin;
         f = start;
     }
@@ -136,7 +170,7 @@ std::string SettlementStatement(const DeskState& state, const Target& target,
     Replace(&text, "available", Money(f.available));
     Replace(&text, "risk", f.balance > 0 ? Money(margin / f.balance * 100) + "%" : "0.00%");
     Replace(&text, "trades", startOfDay ? Gbk("（无）\r\n") : TradeLines(accounts));
-    Replace(&text, "positions", PositionLines(state.data, accounts, startOfDay, state.tradingDay));
+    Replace(&text, "positions", positionLines);
     return text;
 }
 
