@@ -53,6 +53,9 @@ void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAcc
         if (!main.empty() && std::find(seen.begin(), seen.end(), main) == seen.end()) {
             seen.push_back(main);
         }
+        if (!main.empty()) {
+            mainCodes_.insert(main);
+        }
         if (event.number != 0) {
             mainOfSub_[std::string(FieldText(event.code))] = main;
         }

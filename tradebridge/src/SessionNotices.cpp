@@ -82,6 +82,20 @@ void TraderSession::OnRtnTradingNotice(CThostFtdcTradingNoticeInfoField* pTradin
     }
     RiskNoticeEvent notice;
     ToRiskNotice(*pTradingNoticeInfo, &notice);
+    // The account codes learned at login decide where they know the code (a
+    // main-account code may be all digits); the code's form only otherwise.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::string code(
+            FieldText(notice.subAccount[0] != '\0' ? notice.subAccount : notice.mainAccount));
+        if (mainOfSub_.count(code) != 0) {
+            notice.mainAccount[0] = '\0';
+            CopyText(notice.subAccount, code);
+        } else if (mainCodes_.count(code) != 0) {
+            notice.subAccount[0] = '\0';
+            CopyText(notice.mainAccount, code);
+        }
+    }
     poster_.PostCopy(BRIDGE_EV_RISK_NOTICE, 0, notice);
 }
 

@@ -223,6 +223,7 @@ class TraderSession final : public CThostFtdcTraderSpi {
     std::map<int, int> cancels_;                    // request id -> order number
     std::map<std::string, SentOrder> sentOrders_;   // order reference -> order
     std::map<std::string, std::string> mainOfSub_;  // sub-account -> main account
+    std::set<std::string> mainCodes_;               // main accounts of the group accounts
     std::map<std::string, std::map<std::string, std::string>> rateSections_;
     std::string tradeDate_;
     std::string userId_;

@@ -540,6 +540,38 @@ TEST_F(ScriptedSession, PositionsOfTodayAndEarlierAreMergedIntoOneEvent) {
     EXPECT_EQ(server.RequestsOf(6014).back().Field(9), "rb2510");
 }
 
+// A main account's code may be all digits: the codes learned from the group
+// accounts place each notice; an unknown code goes by its form.
+TEST_F(ScriptedSession, RiskNoticeGoesToTheAccountTheCodeBelongsTo) {
+    StartAndLogIn();
+    server.On(4051, [](const Request& request) {
+        return std::vector<std::string>{
+            Record({"A", "4051", std::to_string(request.requestId), "8001", "Y", "1000023", "sub",
+                    "G03", "8800123", "0", "", ""})};
+    });
+    ASSERT_EQ(session->QueryGroupAccounts(), 0);
+    std::vector<Event> accounts = events.TakeStep(BRIDGE_EV_GROUP_ACCOUNT);
+    EventQueue::Release(accounts);
+    struct Case {
+        const char* code;
+        const char* mainAccount;
+        const char* subAccount;
+    } cases[] = {
+        {"8800123", "8800123", ""},  // numeric main-account code
+        {"1000023", "", "1000023"},
+        {"9900001", "", "9900001"},  // unknown: by its form
+        {"MX01", "MX01", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(server.Push({Record({"M", "5", c.code, "desk", "10:20:30", "", "call"})}));
+        Event notice;
+        ASSERT_TRUE(events.TakeOne(BRIDGE_EV_RISK_NOTICE, &notice)) << c.code;
+        EXPECT_STREQ(notice.As<RiskNoticeEvent>().mainAccount, c.mainAccount) << c.code;
+        EXPECT_STREQ(notice.As<RiskNoticeEvent>().subAccount, c.subAccount) << c.code;
+        EventQueue::Release(notice);
+    }
+}
+
 TEST_F(ScriptedSession, PushedRiskNoticeStatusAndTransfers) {
     StartAndLogIn();
     // The group accounts tell the bridge which main account carries 1000023.
