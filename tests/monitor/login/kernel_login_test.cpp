@@ -504,23 +504,52 @@ TEST_F(KernelLogin, TheTradeLogHoldsTheLoginRecordsAndASecondLoginReopensIt) {
     ASSERT_GT(kernel->Bridge().GetTradeDate(tradeDate), 20000000);
     const std::string path = dir.Path() + "8001\\tradelog\\" + tradeDate + ".qhl";
     const std::string settings = "3004\t" + SettingsRecordText(kernel->Settings());
+    // Disk space and version open a login's records; the settings follow when the
+    // load is complete, after whatever the service reported during the load.
     auto expectLoginRecords = [&](const std::vector<std::string>& lines, std::size_t at) {
         ASSERT_GE(lines.size(), at + 3);
         EXPECT_EQ(0u, lines[at].rfind("3001\t1|", 0)) << lines[at];
         EXPECT_EQ('M', lines[at].back()) << lines[at];
         EXPECT_EQ("3002\t0|1.4.20", lines[at + 1]);
-        EXPECT_EQ(settings, lines[at + 2]);
+        std::size_t next = at + 2;
+        while (next < lines.size() && lines[next].rfind("3004\t", 0) != 0) {
+            EXPECT_EQ(0u, lines[next].rfind("3016\t", 0)) << "during the load: " << lines[next];
+            ++next;
+        }
+        ASSERT_LT(next, lines.size()) << "no settings record after the load";
+        EXPECT_EQ(settings, lines[next]);
     };
 
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTradeLog(path, &lines)) << path;
-    ASSERT_EQ(3u, lines.size());
-    expectLoginRecords(lines, 0);
+    // The log also holds what the day brings (market states the service reports
+    // at login): the login records are found by their code, and the second login
+    // must append to what the first one wrote.
+    auto loginRecordsAt = [](const std::vector<std::string>& lines) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("3001\t", 0) == 0) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+
+    std::vector<std::string> first;
+    ASSERT_TRUE(ReadTradeLog(path, &first)) << path;
+    std::vector<std::size_t> at = loginRecordsAt(first);
+    ASSERT_EQ(1u, at.size());
+    ASSERT_EQ(0u, at[0]) << "the login records open the day's log";
+    expectLoginRecords(first, at[0]);
 
     EndSession();
     login();
     EndSession();
+    std::vector<std::string> lines;
     ASSERT_TRUE(ReadTradeLog(path, &lines));
-    ASSERT_EQ(6u, lines.size());
-    expectLoginRecords(lines, 3);
+    ASSERT_GT(lines.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), lines.begin()))
+        << "the second login rewrote the first one's records";
+    at = loginRecordsAt(lines);
+    ASSERT_EQ(2u, at.size());
+    EXPECT_GE(at[1], first.size());
+    expectLoginRecords(lines, at[1]);
 }
