@@ -5,6 +5,7 @@
 
 #include "FundsRules.h"
 #include "GbkToWide.h"
+#include "KernelText.h"
 #include "MarginRules.h"
 #include "ParamFile.h"
 #include "PositionRules.h"
@@ -376,6 +377,14 @@ void LiveEvents::OnMarketStatus(LPARAM data) {
 
 void LiveEvents::OnErrorText(int channel, const BridgeTextEvent* event) {
     if (channel == 0) {
+        return;
+    }
+    if (kernel_.loaded == 0) {
+        // Until the load has finished the login dialog is the top window: the
+        // text goes to its hint line. A box would disable the dialog, and one
+        // hidden behind it would leave the user unable to retry or quit.
+        const std::string text = event == nullptr ? ToGbk(L"系统内存不足。") : TextOf(event->text);
+        kernel_.Sink().SendNotify(kNotifyProgress, 0, reinterpret_cast<intptr_t>(text.c_str()));
         return;
     }
     const std::wstring text = event == nullptr ? std::wstring(L"系统内存不足。")

@@ -307,6 +307,23 @@ TEST_F(LiveEventsTest, ErrorTextOnlyFromTheFailureChannel) {
     EXPECT_EQ(std::wstring(L"bad"), sink.boxes[0].text);
 }
 
+// Before the load has finished the login dialog is the top window: the
+// service's words (a refused password) go to its hint line, and no box
+// disables the dialog.
+TEST_F(LiveEventsTest, ErrorTextBeforeTheLoadGoesToTheHintLine) {
+    kernel->loaded = 0;
+    BridgeTextEvent text{};
+    std::snprintf(text.text, sizeof text.text, "wrong password");
+    Event(BRIDGE_EV_ERROR_TEXT, 0, &text);
+    EXPECT_TRUE(sink.notifies.empty());
+    Event(BRIDGE_EV_ERROR_TEXT, 1, &text);
+    EXPECT_TRUE(sink.boxes.empty());
+    const std::vector<Notify> hints = sink.WithCode(kNotifyProgress);
+    ASSERT_EQ(1u, hints.size());
+    EXPECT_FALSE(hints[0].posted);  // sent: the text lives only during the call
+    EXPECT_EQ("wrong password", hints[0].text);
+}
+
 TEST_F(LiveEventsTest, AccountDataRenamesTheSubAccount) {
     AccountEvent event{};
     event.number = 1002;

@@ -169,8 +169,8 @@ void TraderSession::FailLogin(std::string_view text) {
         return;
     }
     const bool wasLoggedIn = loggedIn_.exchange(false);
-    poster_.PostText(BRIDGE_EV_ERROR_TEXT, 1, text);
     if (everLoggedIn_) {
+        poster_.PostText(BRIDGE_EV_ERROR_TEXT, 1, text);
         // A refused login after a reconnect ends the session.
         if (wasLoggedIn) {
             FailAllPending(text);
@@ -178,7 +178,10 @@ void TraderSession::FailLogin(std::string_view text) {
         poster_.PostValue(BRIDGE_EV_CONNECTION, 0, BRIDGE_STATE_DISCONNECTED);
         return;
     }
+    // The failed login first, the service's words last: the login dialog
+    // keeps the last text it is given.
     poster_.PostText(BRIDGE_EV_INVESTOR, 1, text);
+    poster_.PostText(BRIDGE_EV_ERROR_TEXT, 1, text);
 }
 
 }  // namespace tradebridge

@@ -3,9 +3,11 @@
 # simulator, driven with mouse and keys as a person would; its hint line is
 # read from outside. Empty fields, a wrong verification code (a new picture is
 # drawn) and an empty dynamic password are refused with their texts; "退出"
-# ends the program; started again, a login saves the account and the security
-# type and opens the main window, which closes after "退出Kestrel？  ". The
-# server group's name decides .\goupdate.ini's NetWork. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
+# ends the program; started again, a mistyped password is refused with the
+# service's words in the hint line and the dialog usable, then the right one
+# logs in, saves the account and the security type and opens the main window,
+# which closes after "退出Kestrel？  ". The server group's name decides
+# .\goupdate.ini's NetWork. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
 #   login_dialog_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
@@ -84,12 +86,24 @@ login=$("$gui" wait "$dir" '^Kestrel登录$' 60 "$pid") || fail "no login dialog
 sleep 1
 "$gui" click "$dir" "$login" 400 255               # account
 "$gui" type "$dir" "$login" "8001"
-"$gui" click "$dir" "$login" 400 298               # password
-"$gui" type "$dir" "$login" "123456"
+"$gui" click "$dir" "$login" 400 298               # password, mistyped
+"$gui" type "$dir" "$login" "654321"
 "$gui" click "$dir" "$login" 390 340               # security type: the list opens
 "$gui" keys "$dir" "$login" End Return             # 动态密码
 "$gui" click "$dir" "$login" 500 340               # code field
 "$gui" type "$dir" "$login" "778899"
+"$gui" click "$dir" "$login" 495 429
+# The service refuses the password: the failed login and then its words show
+# in the hint line, no box blocks the dialog, and it takes the next try.
+expect_hint "密码错误"
+xdotool_display=$("$src/scripts/wine-display" current "$dir")
+DISPLAY=$xdotool_display xdotool search --onlyvisible --name '^错误$' >/dev/null 2>&1 &&
+  fail "a refused password opened a box over the login dialog"
+for _ in $(seq 25); do [ "$(probe 'Kestrel登录' 1 enabled)" = 1 ] && break; sleep 0.2; done
+[ "$(probe 'Kestrel登录' 1 enabled)" = 1 ] || fail "登录 stays disabled after a refused password"
+"$gui" click "$dir" "$login" 400 298               # password, right this time
+"$gui" keys "$dir" "$login" End shift+Home Delete
+"$gui" type "$dir" "$login" "123456"
 "$gui" click "$dir" "$login" 495 429
 sleep 1
 grep -a -q '^NetWork=2' "$out/program/goupdate.ini" || fail "NetWork of a 联通 server: $(cat "$out/program/goupdate.ini")"

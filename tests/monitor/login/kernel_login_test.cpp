@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GbkBytes.h"
 #include "KernelTestSupport.h"
 #include "StatementCache.h"
 #include "TradingKernel.h"
@@ -161,6 +162,41 @@ TEST_F(KernelLogin, StartLoginAndInvestorEvent) {
     stats(&counts);
     EXPECT_GE(counts.frees, 1);
     EXPECT_EQ(0, counts.live);
+}
+
+// A mistyped password: the failed login and then the service's words reach
+// the login dialog's hint line, no box blocks the dialog, and after the reset
+// the dialog does, the right password logs in and loads.
+TEST_F(KernelLogin, RefusedPasswordThenTheRightOne) {
+    ASSERT_TRUE(kernel->Create());
+    ASSERT_TRUE(kernel->Start());
+    const TradeBridgeApi& bridge = kernel->Bridge();
+    const std::string settings = dir.Path() + "qoradmin-user.ini";
+    const std::string refusal = GbkBytes(L"密码错误");
+    ASSERT_EQ(0, bridge.TradeInitialize(kernel->window, kBridgeEventMessage, 0, 0, "", "8001",
+                                        "654321", "", "", "", settings.c_str(), "1.4A", 1));
+    auto lastHint = [&] {
+        std::string text;
+        for (const Notify& n : sink.notifies) {
+            if ((n.code == kNotifyProgress || n.code == kNotifyLoadFailed) && !n.text.empty()) {
+                text = n.text;
+            }
+        }
+        return text;
+    };
+    ASSERT_TRUE(Pump([&] { return lastHint() == refusal; }, 30000)) << "last hint: " << lastHint();
+    EXPECT_EQ(GbkBytes(L"查询账号信息失败。"), LoadFailure());
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_EQ(0, kernel->loaded);
+
+    kernel->Reset();  // what the dialog does on the failure's second notification
+    sink.Clear();
+    ASSERT_EQ(0, bridge.TradeInitialize(kernel->window, kBridgeEventMessage, 0, 0, "", "8001",
+                                        "123456", "", "", "", settings.c_str(), "1.4A", 1));
+    ASSERT_TRUE(Pump([&] { return LoadEnded(); }, 60000));
+    EXPECT_EQ("", LoadFailure());
+    EXPECT_EQ(1, kernel->loaded);
+    EndSession();
 }
 
 namespace {
