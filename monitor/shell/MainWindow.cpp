@@ -13,6 +13,8 @@
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
 #include "shell/page/PageWorkspace.h"
+#include "shell/skin/FontSetMenu.h"
+#include "shell/skin/Skin.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ bool MainWindow::OnInitDialog() {
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     sink_.SetTopWindow(hwnd);
     SetMenu(hwnd, LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINMENU)));
+    BuildFontSetMenu(GetMenu(hwnd), ".\\", CurrentSkin().choice.fontSet);
     SetWindowTextW(hwnd, (WideFromGbk(AdministratorId()) + L" - Kestrel").c_str());
     PlaceFromSettings();
 
@@ -274,6 +277,9 @@ bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
             ShowAbout();
             return true;
         default:
+            if (ChooseFontSet(id, GetMenu(hwnd), hwnd)) {
+                return true;
+            }
             return workspace_ != nullptr && workspace_->OnCommand(id);
     }
 }

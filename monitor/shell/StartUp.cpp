@@ -13,6 +13,7 @@
 #include "shell/DiskSpace.h"
 #include "shell/GbkText.h"
 #include "shell/UserRoot.h"
+#include "shell/controls/MenuHook.h"
 #include "shell/skin/Skin.h"
 
 namespace {
@@ -59,6 +60,7 @@ int StartUp(const StartUpParts& parts) {
     CreateDirectoryChain(userRoot + "page\\");
     WarnWhenDiskIsFull(userRoot);
     LoadSkin(nullptr, ".\\");
+    InstallMenuHook();  // popup menus of every window drawn in the skin
 
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(1, 1), &wsa) != 0) {
@@ -95,6 +97,7 @@ int StartUp(const StartUpParts& parts) {
     sink.SetTopWindow(nullptr);
     kernel->Reset();
     kernel.reset();  // destroys the kernel window
+    RemoveMenuHook();
     WSACleanup();
     return 0;
 }

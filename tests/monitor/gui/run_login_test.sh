@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The headless part of scripts/run: its program directory layout with the
+# The headless part of scripts/run: its program directory layout (skins and system pages) with the
 # simulator's server group, the login driven by scripts/kestrel-login, and the
 # main window's screenshot written; the statement menu refuses to work without
 # a selected account. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
@@ -18,7 +18,7 @@ mkdir -p "$out/kestrel"
 for file in QorAdmin.exe tradebridge.dll tallylog.dll frontapi.dll; do
   cp "$bin/$file" "$out/kestrel/" || fail "copy $file"
 done
-cp -r "$bin/skin" "$out/kestrel/"
+cp -r "$bin/skin" "$bin/syspage" "$out/kestrel/"
 printf '[Kestrel]\r\nGroup1=本地模拟\r\nGroup1s1=tcp://127.0.0.1:%s\r\nGroup2=\r\n' "$port" |
   iconv -f UTF-8 -t GBK >"$out/kestrel/qoradmin.ini"
 printf '[Path]\r\nUserPath=%s\r\n' "$(source "$src/scripts/wine-env" && winepath_of "$out/kestrel")\\users" \
