@@ -33,7 +33,7 @@ AccountHeader Header(int id, const std::string& code) {
     return header;
 }
 
-struct ContractSpec {
+struct ContractSample {
     const char* exchange;
     const char* instrument;
     const wchar_t* product;
@@ -41,7 +41,7 @@ struct ContractSpec {
 };
 
 // Received in this order; the table sorts them.
-const ContractSpec kContracts[] = {
+const ContractSample kContracts[] = {
     {"CZCE", "SR405", L"白糖", '1'}, {"DCE", "SP m2409&m2501", L"豆粕组合", '3'},
     {"DCE", "m2501", L"豆粕", '1'},  {"SHFE", "cu2405", L"铜", '1'},
     {"DCE", "m2409", L"豆粕", '1'},  {"XXX", "zz999", L"未知", '1'},
@@ -257,15 +257,15 @@ class ScriptedDesk {
     void AnswerContracts(int id, const std::string& code) {
         const char kind = id != 0 ? ACCOUNT_KIND_SUB : ACCOUNT_KIND_MAIN;
         const std::string key = id != 0 ? std::to_string(id) : code;
-        for (const ContractSpec& spec : kContracts) {
+        for (const ContractSample& sample : kContracts) {
             ContractEvent event = {};
             SetText(event.accountKey, key);
             event.accountKind = kind;
-            SetText(event.exchange, spec.exchange);
-            SetText(event.instrument, spec.instrument);
-            SetText(event.productName, ToGbk(spec.product));
-            SetText(event.productId, spec.instrument);
-            event.productClass = spec.productClass;
+            SetText(event.exchange, sample.exchange);
+            SetText(event.instrument, sample.instrument);
+            SetText(event.productName, ToGbk(sample.product));
+            SetText(event.productId, sample.instrument);
+            event.productClass = sample.productClass;
             event.volumeMultiple = 10;
             event.priceTick = 1;
             event.accountMargins[0] = 0.1;  // hedge '1' long by money

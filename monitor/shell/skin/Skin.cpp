@@ -10,10 +10,10 @@ Skin activeSkin;
 
 }  // namespace
 
-HFONT CreateSkinFont(const FontSpec& spec) {
-    return CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
-                       spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, spec.face);
+HFONT CreateSkinFont(const FontSetting& font) {
+    return CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+                       font.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, font.face);
 }
 
 int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
@@ -30,7 +30,7 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
 
     const SkinFonts& f = settings.fonts;
     text.Reset(CreateSkinFont(f.text));
-    FontSpec underlined = f.text;
+    FontSetting underlined = f.text;
     underlined.underline = true;
     textUnderline.Reset(CreateSkinFont(underlined));
     boldText.Reset(CreateSkinFont(f.boldText));
@@ -44,7 +44,7 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
     consignABoldText.Reset(CreateSkinFont(f.consignABoldText));
     consignBText.Reset(CreateSkinFont(f.consignBText));
     consignBBoldText.Reset(CreateSkinFont(f.consignBBoldText));
-    FontSpec fixed;
+    FontSetting fixed;
     fixed.height = -16;
     fixedText.Reset(CreateSkinFont(fixed));
 

@@ -40,7 +40,7 @@ class Skin {
 
 // Makes a font as the skin does: given height, weight 700 or 400, italic and
 // underline flags, default character set, swiss family.
-HFONT CreateSkinFont(const FontSpec& spec);
+HFONT CreateSkinFont(const FontSetting& font);
 
 // The process-wide active skin.
 const Skin& CurrentSkin();

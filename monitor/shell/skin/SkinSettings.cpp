@@ -129,7 +129,7 @@ struct FontKey {
     const char* section;
     const char* key;
     const char* fallback;
-    FontSpec SkinFonts::*member;
+    FontSetting SkinFonts::*member;
 };
 
 const FontKey kFontKeys[] = {
@@ -181,7 +181,7 @@ bool ParseRect(const char* text, RECT* rect) {
 
 }  // namespace
 
-bool ParseFontSpec(const char* value, FontSpec* spec) {
+bool ParseFontSetting(const char* value, FontSetting* font) {
     int numbers[4];
     const char* text = value;
     for (int i = 0; i < 4; ++i) {
@@ -192,7 +192,7 @@ bool ParseFontSpec(const char* value, FontSpec* spec) {
     if (!TakeComma(&text) || *text == '\0') {
         return false;
     }
-    FontSpec parsed;
+    FontSetting parsed;
     parsed.height = numbers[0];
     parsed.bold = numbers[1] != 0;
     parsed.italic = numbers[2] != 0;
@@ -205,7 +205,7 @@ bool ParseFontSpec(const char* value, FontSpec* spec) {
     }
     wcsncpy(parsed.face, face, LF_FACESIZE - 1);
     parsed.face[LF_FACESIZE - 1] = L'\0';
-    *spec = parsed;
+    *font = parsed;
     return true;
 }
 
@@ -240,15 +240,15 @@ RECT ReadSkinRect(const std::string& iniPath, const char* section, const char* k
     return rect;
 }
 
-FontSpec ReadSkinFont(const std::string& iniPath, const char* section, const char* key,
-                      const char* fallback) {
+FontSetting ReadSkinFont(const std::string& iniPath, const char* section, const char* key,
+                         const char* fallback) {
     char buffer[kValueBuffer];
-    FontSpec spec;
-    if (ReadValue(iniPath, section, key, buffer, kValueBuffer) && ParseFontSpec(buffer, &spec)) {
-        return spec;
+    FontSetting font;
+    if (ReadValue(iniPath, section, key, buffer, kValueBuffer) && ParseFontSetting(buffer, &font)) {
+        return font;
     }
-    ParseFontSpec(fallback, &spec);
-    return spec;
+    ParseFontSetting(fallback, &font);
+    return font;
 }
 
 SkinSettings ReadSkinSettings(const std::string& iniPath) {

@@ -8,7 +8,7 @@
 
 // A font value "%i,%i,%i,%i,%s": height (negative = character height),
 // bold, italic, underline, face name.
-struct FontSpec {
+struct FontSetting {
     int height = -12;
     bool bold = false;
     bool italic = false;
@@ -16,8 +16,8 @@ struct FontSpec {
     wchar_t face[LF_FACESIZE] = L"宋体";
 };
 
-// Parses a font value (GBK bytes); false leaves *spec unchanged.
-bool ParseFontSpec(const char* value, FontSpec* spec);
+// Parses a font value (GBK bytes); false leaves *font unchanged.
+bool ParseFontSetting(const char* value, FontSetting* font);
 
 // Integer, colour and "%i,%i,%i,%i" rectangle keys of any section; a missing
 // key or a value that is not a number gives the default.
@@ -27,8 +27,8 @@ COLORREF ReadSkinColour(const std::string& iniPath, const char* section, const c
 // The value is x, y, width, height; the result is a rectangle (right = x + width).
 RECT ReadSkinRect(const std::string& iniPath, const char* section, const char* key,
                   const char* fallback);
-FontSpec ReadSkinFont(const std::string& iniPath, const char* section, const char* key,
-                      const char* fallback);
+FontSetting ReadSkinFont(const std::string& iniPath, const char* section, const char* key,
+                         const char* fallback);
 
 struct SkinMetrics {
     int listRowHeight = 23;
@@ -97,18 +97,18 @@ struct SkinColours {
 };
 
 struct SkinFonts {
-    FontSpec text;
-    FontSpec boldText;
-    FontSpec textSmall;
-    FontSpec boldTextSmall;
-    FontSpec contractCombo;
-    FontSpec contractComboFixed;
-    FontSpec consignButtonText;
-    FontSpec consignButtonNumber;
-    FontSpec consignAText;
-    FontSpec consignABoldText;
-    FontSpec consignBText;
-    FontSpec consignBBoldText;
+    FontSetting text;
+    FontSetting boldText;
+    FontSetting textSmall;
+    FontSetting boldTextSmall;
+    FontSetting contractCombo;
+    FontSetting contractComboFixed;
+    FontSetting consignButtonText;
+    FontSetting consignButtonNumber;
+    FontSetting consignAText;
+    FontSetting consignABoldText;
+    FontSetting consignBText;
+    FontSetting consignBBoldText;
 };
 
 // Section [Login]: the message colour and the rectangles of the login dialog.

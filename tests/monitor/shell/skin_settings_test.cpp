@@ -80,7 +80,7 @@ const ColourCase kColourCases[] = {
 struct FontCase {
     const char* section;
     const char* key;
-    FontSpec SkinFonts::*member;
+    FontSetting SkinFonts::*member;
     int height;
     bool bold;
 };
@@ -139,7 +139,7 @@ void ExpectAllDefaults(const SkinSettings& s) {
         EXPECT_EQ(s.colours.consignButtonCol[i], 0u) << i;
     }
     for (const FontCase& c : kFontCases) {
-        const FontSpec& f = s.fonts.*c.member;
+        const FontSetting& f = s.fonts.*c.member;
         EXPECT_EQ(f.height, c.height) << c.key;
         EXPECT_EQ(f.bold, c.bold) << c.key;
         EXPECT_FALSE(f.italic) << c.key;
@@ -225,7 +225,7 @@ TEST(SkinSettings, EveryKeyIsRead) {
     }
     height = -20;
     for (const FontCase& c : kFontCases) {
-        const FontSpec& f = s.fonts.*c.member;
+        const FontSetting& f = s.fonts.*c.member;
         EXPECT_EQ(f.height, height--) << c.key;
         EXPECT_TRUE(f.bold) << c.key;
         EXPECT_TRUE(f.underline) << c.key;
@@ -271,18 +271,18 @@ TEST(SkinFontFormat, Cases) {
         {"", false, 0, false, false, false, nullptr},
     };
     for (const Case& c : cases) {
-        FontSpec spec;
-        spec.height = 99;
-        EXPECT_EQ(ParseFontSpec(c.value, &spec), c.parsed) << c.value;
+        FontSetting font;
+        font.height = 99;
+        EXPECT_EQ(ParseFontSetting(c.value, &font), c.parsed) << c.value;
         if (!c.parsed) {
-            EXPECT_EQ(spec.height, 99) << c.value;  // unchanged
+            EXPECT_EQ(font.height, 99) << c.value;  // unchanged
             continue;
         }
-        EXPECT_EQ(spec.height, c.height) << c.value;
-        EXPECT_EQ(spec.bold, c.bold) << c.value;
-        EXPECT_EQ(spec.italic, c.italic) << c.value;
-        EXPECT_EQ(spec.underline, c.underline) << c.value;
-        EXPECT_STREQ(spec.face, c.face) << c.value;
+        EXPECT_EQ(font.height, c.height) << c.value;
+        EXPECT_EQ(font.bold, c.bold) << c.value;
+        EXPECT_EQ(font.italic, c.italic) << c.value;
+        EXPECT_EQ(font.underline, c.underline) << c.value;
+        EXPECT_STREQ(font.face, c.face) << c.value;
     }
 }
 
