@@ -4,6 +4,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "TradingKernel.h"
@@ -15,11 +16,11 @@
 #include "shell/page/PageWorkspace.h"
 #include "shell/skin/FontSetMenu.h"
 #include "shell/skin/Skin.h"
+#include "shell/win/BitmapDraw.h"
 
 namespace {
 
-constexpr int kBottomBarHeight = 22;
-constexpr int kTabSetWidth = 160;
+constexpr int kBottomBarHeight = 22;  // without StatusBar.bmp
 constexpr char kUserIni[] = ".\\user.ini";
 
 // The about box: program name, version link and the maker's site.
@@ -116,18 +117,12 @@ bool MainWindow::OnInitDialog() {
     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
                                  WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 0,
                                  0, hwnd, nullptr, instance, nullptr);
-    tabSet_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | TCS_BOTTOM, 0, 0, 0,
-                              0, hwnd, reinterpret_cast<HMENU>(IDC_PAGE_TABS), instance, nullptr);
-    SendMessageW(tabSet_, WM_SETFONT, SendMessageW(hwnd, WM_GETFONT, 0, 0), FALSE);
-    TCITEMW tab = {};
-    tab.mask = TCIF_TEXT;
-    tab.pszText = const_cast<wchar_t*>(L"新页面");
-    SendMessageW(tabSet_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
+    tabSet_.Create(hwnd, IDC_PAGE_TABS, RECT{0, 0, 0, 0});
     static const WindowKindTable kBlankOnly;
     workspace_ = std::make_unique<PageWorkspace>(
         actions_.windowKinds != nullptr ? *actions_.windowKinds : kBlankOnly, userRoot_,
         [this] { return autoSavePages_; });
-    workspace_->Start(hwnd, tabSet_);
+    workspace_->Start(hwnd, &tabSet_);
     Layout();
     ShowStatus();
 
@@ -166,13 +161,16 @@ void MainWindow::Layout() {
     GetClientRect(hwnd, &client);
     const int width = client.right;
     const int height = client.bottom;
-    const int bar = kBottomBarHeight;
+    // The bottom bar is as high as the skin's StatusBar.bmp.
+    const int skinBar = BitmapSize(CurrentSkin().bitmaps.statusBar.Get()).cy;
+    const int bar = skinBar > 0 ? skinBar : kBottomBarHeight;
     if (workspace_ != nullptr && workspace_->FrameHandle() != nullptr) {
         MoveWindow(workspace_->FrameHandle(), 0, 0, width, height - bar, TRUE);
     }
-    const int tabWidth = width < kTabSetWidth ? width : kTabSetWidth;
-    if (tabSet_ != nullptr) {
-        MoveWindow(tabSet_, 0, height - bar, tabWidth, bar, TRUE);
+    int tabWidth = 0;
+    if (tabSet_.Handle() != nullptr) {
+        tabWidth = std::min(width, tabSet_.PreferredWidth());
+        MoveWindow(tabSet_.Handle(), 0, height - bar, tabWidth, bar, TRUE);
     }
     if (statusBar_ != nullptr) {
         MoveWindow(statusBar_, tabWidth, height - bar, width - tabWidth, bar, TRUE);
@@ -294,6 +292,14 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
             Layout();
             *result = TRUE;
             return true;
+        case WM_DRAWITEM:
+            if (wParam == IDC_PAGE_TABS && tabSet_.Handle() != nullptr) {
+                const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                DrawBottomTabSet(tabSet_, draw->hDC, draw->rcItem, true);
+                *result = TRUE;
+                return true;
+            }
+            return Dialog::OnMessage(message, wParam, lParam, result);
         case WM_CLOSE:
             Shutdown();
             *result = TRUE;

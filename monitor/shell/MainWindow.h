@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/controls/QorTabSet.h"
 #include "shell/win/Dialog.h"
 
 class PageWorkspace;
@@ -58,6 +59,6 @@ class MainWindow : public Dialog {
     bool autoExit_ = false;
     std::unique_ptr<PageWorkspace> workspace_;
     HWND statusBar_ = nullptr;
-    HWND tabSet_ = nullptr;
+    QorTabSet tabSet_;
     HICON icon_ = nullptr;
 };

@@ -1,9 +1,8 @@
 #include "shell/page/PageWorkspace.h"
 
-#include <commctrl.h>
-
 #include "res/resource.h"
 #include "shell/GbkText.h"
+#include "shell/controls/QorTabSet.h"
 #include "shell/page/PageManagerDialog.h"
 
 namespace {
@@ -41,7 +40,7 @@ HWND PageWorkspace::FrameHandle() const {
     return frame ? frame->Handle() : nullptr;
 }
 
-void PageWorkspace::Start(HWND main, HWND tabSet) {
+void PageWorkspace::Start(HWND main, QorTabSet* tabSet) {
     mainWindow = main;
     tabs = tabSet;
     index.Load(store, userRoot);
@@ -285,48 +284,37 @@ void PageWorkspace::RebuildImportMenu(int checked) {
 }
 
 void PageWorkspace::RebuildTabs() {
-    if (tabs == nullptr || !frame) {
+    if (tabs == nullptr || tabs->Handle() == nullptr || !frame) {
         return;
     }
-    wchar_t text[64] = {};
-    TCITEMW item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = 64;
-    if (tabZeroText.empty() ||
-        SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) == FALSE) {
-        tabZeroText = tabZeroText.empty() ? kMyPages : tabZeroText;
-    } else {
-        tabZeroText = text;
+    if (tabZeroText.empty()) {
+        tabZeroText = kMyPages;  // tab 0 keeps its text until a user page is opened
     }
-    SendMessageW(tabs, TCM_DELETEALLITEMS, 0, 0);
+    tabs->Clear();
     const std::string& current = frame->PagePath();
     int selected = -1;
-    std::wstring zero = tabZeroText;
     const int currentPosition = index.Find(current);
     if (IsUserPage(current) && currentPosition >= 0) {
-        zero = WideFromGbk(index.Records()[static_cast<size_t>(currentPosition)].name) + L" ";
+        tabZeroText =
+            WideFromGbk(index.Records()[static_cast<size_t>(currentPosition)].name) + L" ";
         selected = 0;
     }
-    tabZeroText = zero;
-    item.pszText = &zero[0];
-    SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    tabs->AddItem(tabZeroText.c_str());
     int tab = 1;
     for (size_t i = 0; i < index.Size(); ++i) {
         const PageRecord& record = index.Records()[i];
         if (!IsSystemPagePath(record.path)) {
             continue;
         }
-        std::wstring name = WideFromGbk(record.name);
-        item.pszText = &name[0];
-        SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(tab),
-                     reinterpret_cast<LPARAM>(&item));
+        tabs->AddItem(WideFromGbk(record.name).c_str());
         if (SamePagePath(record.path, current)) {
             selected = tab;
         }
         ++tab;
     }
-    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    tabs->Select(selected, false);
+    // The tab set is as wide as its tabs: the main window places it again.
+    SendMessageW(mainWindow, WM_SIZE, 0, 0);
 }
 
 void PageWorkspace::ShowUserPageMenu() {
@@ -346,65 +334,67 @@ void PageWorkspace::ShowUserPageMenu() {
                     WideFromGbk(record.name).c_str());
     }
     RECT tab = {};
-    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+    tabs->ItemRect(0, &tab);
     POINT corner = {tab.left, tab.top};
-    ClientToScreen(tabs, &corner);
+    ClientToScreen(tabs->Handle(), &corner);
+    // Opens upwards from the tab's top-left corner.
     const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
                                        corner.x, corner.y, 0, mainWindow, nullptr);
     DestroyMenu(menu);
     if (command != 0) {
         PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
     } else {
-        RebuildTabs();
+        RebuildTabs();  // restores the selection the click changed
     }
 }
 
 bool PageWorkspace::OnTabNotify(const NMHDR& header) {
-    if (header.hwndFrom != tabs || !frame) {
+    if (tabs == nullptr || header.hwndFrom != tabs->Handle() || !frame) {
         return false;
     }
-    const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-    if (header.code == TCN_SELCHANGE) {
-        if (selected > 0) {
-            int tab = 0;
-            for (size_t i = 0; i < index.Size(); ++i) {
-                if (IsSystemPagePath(index.Records()[i].path) && ++tab == selected) {
-                    PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i),
-                                 0);
-                    break;
-                }
-            }
-            return true;
-        }
-        RECT tab = {};
-        SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
-        POINT mouse;
-        GetCursorPos(&mouse);
-        ScreenToClient(tabs, &mouse);
-        if (mouse.x >= tab.right - 20 || tabZeroText == kMyPages) {
+    const int selected = tabs->Selected();
+    if (header.code == kTabSelectedClickedAgain) {
+        if (selected == 0) {
             ShowUserPageMenu();
-            return true;
         }
-        std::wstring name = tabZeroText;
-        if (!name.empty() && name.back() == L' ') {
-            name.pop_back();
-        }
-        for (size_t i = 0; i < index.Size(); ++i) {
-            if (IsUserPage(index.Records()[i].path) &&
-                WideFromGbk(index.Records()[i].name) == name) {
-                PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i), 0);
-                return true;
-            }
-        }
-        RebuildTabs();
         return true;
     }
-    if (header.code == static_cast<UINT>(NM_CLICK) && selected == 0) {
-        // A click on tab 0 while it is already selected.
+    if (header.code != kTabSelectionChanged) {
+        return false;
+    }
+    if (selected > 0) {
+        int tab = 0;
+        for (size_t i = 0; i < index.Size(); ++i) {
+            if (IsSystemPagePath(index.Records()[i].path) && ++tab == selected) {
+                PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i), 0);
+                break;
+            }
+        }
+        return true;
+    }
+    // Tab 0: its drop-down arrow (the last 20 pixels) or "我的页面 " opens the
+    // user-page menu; its text opens the user page of that name.
+    RECT tab = {};
+    tabs->ItemRect(0, &tab);
+    const DWORD at = GetMessagePos();
+    POINT click = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ScreenToClient(tabs->Handle(), &click);
+    if (click.x >= tab.right - 20 || tabZeroText == kMyPages) {
         ShowUserPageMenu();
         return true;
     }
-    return false;
+    std::wstring name = tabZeroText;
+    if (!name.empty() && name.back() == L' ') {
+        name.pop_back();
+    }
+    for (size_t i = 0; i < index.Size(); ++i) {
+        if (IsUserPage(index.Records()[i].path) && WideFromGbk(index.Records()[i].name) == name) {
+            PostMessageW(mainWindow, WM_COMMAND, static_cast<WPARAM>(kPageOpenFirst + i), 0);
+            return true;
+        }
+    }
+    RebuildTabs();
+    return true;
 }
 
 void PageWorkspace::OnKernelNotify(int code, int argument, LPARAM data) {

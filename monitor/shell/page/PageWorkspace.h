@@ -12,6 +12,8 @@
 #include "shell/page/PageStore.h"
 #include "shell/page/WindowKinds.h"
 
+class QorTabSet;
+
 constexpr int kPageOpenFirst = 32781;  // open page k: 32780 + k
 constexpr int kPageOpenLast = 32980;
 
@@ -21,15 +23,17 @@ class PageWorkspace {
                   std::function<bool()> autoSavePages);
     ~PageWorkspace();
 
-    // Loads the page list and opens the last page in the main window.
-    void Start(HWND mainWindow, HWND tabs);
+    // Loads the page list and opens the last page in the main window; the
+    // page tabs are the main window's tab set (bottom style).
+    void Start(HWND mainWindow, QorTabSet* tabs);
     HWND FrameHandle() const;
     PageFrame* Frame() const { return frame.get(); }
     const PageIndex& Index() const { return index; }
 
     // A page command (new, save, save as, manager, default page, open page k).
     bool OnCommand(int id);
-    // Selection changes of the page tabs.
+    // The page tabs' notifications: another tab selected (-551) or the
+    // selected tab clicked again (-552).
     bool OnTabNotify(const NMHDR& header);
     // Kernel notifications for the page's windows (29 and 30 rebuild the page).
     void OnKernelNotify(int code, int argument, LPARAM data);
@@ -62,6 +66,6 @@ class PageWorkspace {
     PageIndex index;
     std::unique_ptr<PageFrame> frame;
     HWND mainWindow = nullptr;
-    HWND tabs = nullptr;
+    QorTabSet* tabs = nullptr;
     std::wstring tabZeroText;
 };
