@@ -72,7 +72,8 @@ bool AccountWindow::OnInitDialog() {
                      ? StateField(kSelectedTabField)
                      : 0,
                  false);
-    list_ = std::make_unique<SkinList>();
+    bars_.Create(hwnd, control);
+    list_ = std::make_unique<SkinList>(bars_.Horizontal(), bars_.Vertical());
     list_->Attach(control);
     list_->SetDefaultWidths(LayoutOf(table_.Kind()).defaultWidths);
     LoadColumnLayout();
@@ -308,8 +309,7 @@ void AccountWindow::Layout() {
     if (tabs_.Handle() != nullptr) {
         MoveWindow(tabs_.Handle(), 0, 0, client.right, tabHeight, TRUE);
     }
-    MoveWindow(list_->Handle(), 0, tabHeight, client.right, std::max(0L, client.bottom - tabHeight),
-               TRUE);
+    bars_.Place(RECT{0, tabHeight, client.right, std::max<LONG>(tabHeight, client.bottom)});
 }
 
 bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {

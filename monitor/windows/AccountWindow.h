@@ -8,6 +8,7 @@
 #include "AccountTable.h"
 #include "shell/controls/ETip.h"
 #include "shell/controls/QorTabSet.h"
+#include "shell/list/ListScrollBars.h"
 #include "shell/list/SkinList.h"
 #include "shell/page/PageWindow.h"
 
@@ -35,6 +36,7 @@ class AccountWindow : public PageWindow {
 
     const AccountTable& Table() const { return table_; }
     SkinList* List() const { return list_.get(); }
+    ListScrollBars& ScrollBars() { return bars_; }
     QorTabSet& Tabs() { return tabs_; }
     // The tooltip that shows a cut-off cell's whole text, shared by the lists.
     static ETip& CellTip();
@@ -63,6 +65,7 @@ class AccountWindow : public PageWindow {
 
     TradingKernel& kernel_;
     AccountTable table_;
+    ListScrollBars bars_;  // before the list, which keeps pointers to them
     std::unique_ptr<SkinList> list_;
     QorTabSet tabs_;
     bool layoutLoaded_ = false;

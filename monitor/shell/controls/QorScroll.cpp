@@ -100,11 +100,24 @@ void QorScroll::OnDrag(LPARAM lParam) {
     }
     const int step = delta - appliedDelta_;
     if (mode_ == kVertical) {
-        SendMessageW(target_, LVM_SCROLL, 0, step * CurrentSkin().metrics.listRowHeight);
+        SendMessageW(target_, LVM_SCROLL, 0, step * TargetRowHeight());
     } else {
         SendMessageW(target_, LVM_SCROLL, step, 0);
     }
     appliedDelta_ = delta;
+}
+
+int QorScroll::TargetRowHeight() const {
+    // The pitch the list really gives its rows, which may differ from the
+    // skin's ListRowHeight by the list's own spacing.
+    RECT row = {};
+    row.left = LVIR_BOUNDS;
+    if (SendMessageW(target_, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+        SendMessageW(target_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) &&
+        row.bottom > row.top) {
+        return row.bottom - row.top;
+    }
+    return CurrentSkin().metrics.listRowHeight;
 }
 
 void QorScroll::OnButtonUp() {

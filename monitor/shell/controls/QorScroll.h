@@ -41,6 +41,7 @@ class QorScroll : public Wnd {
     void OnButtonDown(LPARAM lParam);
     void OnDrag(LPARAM lParam);
     void OnButtonUp();
+    int TargetRowHeight() const;
     void ShowMenu(LPARAM lParam);
     void PaintBar(HDC dc);
 
