@@ -57,4 +57,6 @@ void KernelComputations::FundsLoaded(AccountNode& account) {
     sink_.PostNotify(account.id != 0 ? kNotifySubAccount : kNotifyMainAccount, account.index, 0);
 }
 
+void KernelComputations::RatesStored(AccountNode&, const char*, bool, char) {}
+
 void KernelComputations::TradingParamsChanged(const char (&)[3]) {}

@@ -33,6 +33,11 @@ class KernelComputations {
     // The funds record replaced the account's funds. Base: the windows are
     // told that the account's funds changed.
     virtual void FundsLoaded(AccountNode& account);
+    // A margin rate (of the hedge) or commission rate answer was stored in the
+    // account's contract of the instrument. Base: nothing (the service's
+    // figures stay).
+    virtual void RatesStored(AccountNode& account, const char* instrument, bool margins,
+                             char hedge);
     // The trading parameters changed: every account's funds again.
     virtual void TradingParamsChanged(const char (&codes)[3]);
 

@@ -72,7 +72,6 @@ void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
             break;
         case BRIDGE_EV_COMMISSION_RATE:
             loadChain_.OnCommissionRate(channel, record);
-            live_->OnCommissionRate(channel, record.As<CommissionRateEvent>());
             break;
         // Settlement statements.
         case BRIDGE_EV_SETTLEMENT:

@@ -123,6 +123,11 @@ void LiveComputations::FundsLoaded(AccountNode& account) {
     kernel_.Live().Day().NotifyFunds(account, 0);
 }
 
+void LiveComputations::RatesStored(AccountNode& account, const char* instrument, bool margins,
+                                   char hedge) {
+    kernel_.Live().Day().OnRates(account, instrument, margins, hedge);
+}
+
 void LiveComputations::TradingParamsChanged(const char (&codes)[3]) {
     kernel_.Live().SetTradingParams(codes);
     LedgerContext& context = kernel_.Live().Context();

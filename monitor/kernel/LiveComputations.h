@@ -22,6 +22,8 @@ class LiveComputations : public KernelComputations {
     void DetailsLoaded(AccountNode& account) override;
     void CombinationDetailsLoaded(AccountNode& account) override;
     void FundsLoaded(AccountNode& account) override;
+    void RatesStored(AccountNode& account, const char* instrument, bool margins,
+                     char hedge) override;
     void TradingParamsChanged(const char (&codes)[3]) override;
 
   private:

@@ -157,23 +157,6 @@ void LiveEvents::MemoryWarning(ShortageList list, const wchar_t* text) {
     kernel_.Sink().ShowMessage(text, BoxKind::Warning, false);
 }
 
-void LiveEvents::OnCommissionRate(int channel, const CommissionRateEvent* event) {
-    if (channel != 0 || event == nullptr) {
-        return;
-    }
-    AccountNode* account = AccountOf(event->account);
-    const ContractRecord* contract =
-        account != nullptr ? FindContract(*account, TextOf(event->instrument).c_str()) : nullptr;
-    if (contract == nullptr) {
-        return;
-    }
-    for (TradeRecord& trade : account->trades) {
-        if (SameText(trade.instrument, contract->instrument)) {
-            trade.commission = TradeCommission(context_, *account, trade);
-        }
-    }
-}
-
 void LiveEvents::OnInsertRejected(const BridgeTextEvent* event) {
     if (event == nullptr) {
         kernel_.Sink().ShowMessage(L"系统内存不足。", BoxKind::Error, false);

@@ -25,12 +25,6 @@ class LiveEvents {
     // The record stays the caller's to hand back.
     bool Handle(int kind, int channel, LPARAM data);
 
-    // A commission rate answer (stored by the load chain): the account's trades
-    // of the instrument are charged again, as they were charged with the rates
-    // known when they came (none, for trades loaded before the rates). The
-    // funds follow at the next order or trade return, as margins do.
-    void OnCommissionRate(int channel, const CommissionRateEvent* event);
-
     LiveDay& Day() { return day_; }
     LedgerContext& Context() { return context_; }
     // The margin price basis, floating-profit algorithm and close-profit inclusion.

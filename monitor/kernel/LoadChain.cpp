@@ -848,6 +848,7 @@ void LoadChain::OnMarginRate(int channel, const BridgeRecord& record) {
         block.longPerLot = rate.longPerLot;
         block.shortByMoney = rate.shortByMoney;
         block.shortPerLot = rate.shortPerLot;
+        kernel_.Computations().RatesStored(*account, contract->instrument, true, rate.hedge);
     }
     if (loading_) {
         if (step_ == LoadStep::Rates) {
@@ -888,6 +889,7 @@ void LoadChain::OnCommissionRate(int channel, const BridgeRecord& record) {
         block.closePerLot = rate.closePerLot;
         block.closeTodayByMoney = rate.closeTodayByMoney;
         block.closeTodayPerLot = rate.closeTodayPerLot;
+        kernel_.Computations().RatesStored(*account, contract->instrument, false, 0);
     }
     if (loading_) {
         if (step_ == LoadStep::Rates) {

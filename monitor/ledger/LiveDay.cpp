@@ -57,6 +57,32 @@ void LiveDay::RecomputeAccount(AccountNode& account, int notifyValue) {
     NotifyFunds(account, notifyValue);
 }
 
+void LiveDay::OnRates(AccountNode& account, const char* instrument, bool margins, char hedge) {
+    const ContractRecord* contract = FindContract(account, instrument);
+    if (contract == nullptr) {
+        return;
+    }
+    if (!margins) {
+        for (TradeRecord& trade : account.trades) {
+            if (SameText(trade.instrument, contract->instrument)) {
+                trade.commission = TradeCommission(context_, account, trade);
+            }
+        }
+    } else if (context_.recomputesMargins) {
+        for (PositionDetailRecord& detail : account.details) {
+            if (detail.volume > 0 && detail.hedge == hedge &&
+                SameText(detail.instrument, contract->instrument)) {
+                DetailMargin(context_, account, &detail);
+            }
+        }
+        RefreshPositionMargins(context_, account, contract->instrument);
+        if (IsSelected(account)) {
+            sink_.SendNotify(kNotifyPositions, kPositionsMargins, -1);
+        }
+    }
+    RecomputeAccount(account, 0);
+}
+
 OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick) {
     OrderReturn result = ApplyOrderReturn(account, record, tick);
     if (result.appendFailed || result.index < 0) {

@@ -47,6 +47,12 @@ class LiveDay {
     // initial investment.
     void OnTransfer(AccountNode& account, const TransferEvent& transfer, bool deposit);
 
+    // Rates of the instrument answered for the account (the margin rates of
+    // one hedge, or the commission rates), already stored in its contract:
+    // what was charged or held with the rates known before (none, for records
+    // loaded before the rates) is charged again at once, and the funds follow.
+    void OnRates(AccountNode& account, const char* instrument, bool margins, char hedge);
+
     // Margins, frozen amounts and funds of the account; KernelNotify 15 or 16.
     void RecomputeAccount(AccountNode& account, int notifyValue);
     // KernelNotify 15 (sub-account) or 16 (main account) for the account.

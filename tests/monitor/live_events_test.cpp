@@ -283,6 +283,53 @@ TEST_F(LiveEventsTest, TransfersMoveTheFunds) {
     EXPECT_DOUBLE_EQ(2, First().funds.initialInvestment);
 }
 
+// Rates that arrive after the records they price (the load's rate completion,
+// or order entry asking for them): the funds follow with the answer, not at the
+// next order or trade return.
+TEST_F(LiveEventsTest, RateAnswersRechargeTheRecordsAndTheFundsAtOnce) {
+    ContractRecord& m = First().contracts[0];
+    m.commission = CommissionBlock{};
+    m.accountMargins[0] = RateBlock{};
+    TradeRecord trade = Trade("1001", "m2605", '0', 2, 3000, "1");
+    Event(BRIDGE_EV_TRADE_RETURN, 0, &trade);
+    OrderRecord pending = Order("1001", 3, '3', 0);
+    Event(BRIDGE_EV_ORDER_RETURN, 0, &pending);
+    ASSERT_DOUBLE_EQ(0, First().funds.commission);
+    ASSERT_DOUBLE_EQ(0, First().funds.margin);
+    ASSERT_DOUBLE_EQ(0, First().funds.frozen);
+
+    sink.Clear();
+    CommissionRateEvent commission{};
+    commission.account.kind = '0';
+    std::snprintf(commission.account.key, sizeof commission.account.key, "1001");
+    std::snprintf(commission.instrument, sizeof commission.instrument, "M2605");
+    commission.openPerLot = commission.closePerLot = 1.5;
+    Event(BRIDGE_EV_COMMISSION_RATE, 0, &commission);
+    EXPECT_DOUBLE_EQ(3, First().trades[0].commission);
+    EXPECT_DOUBLE_EQ(3, First().funds.commission);
+    EXPECT_DOUBLE_EQ(3, First().funds.frozen);  // the pending order's 2 lots
+    EXPECT_DOUBLE_EQ(100000 - 3 - 3, First().funds.available);
+    EXPECT_EQ((Notify{true, kNotifySubAccount, 0, 0}), sink.WithCode(kNotifySubAccount).back());
+
+    sink.Clear();
+    MarginRateEvent margin{};
+    margin.account = commission.account;
+    std::snprintf(margin.instrument, sizeof margin.instrument, "m2605");
+    margin.hedge = '1';
+    margin.longByMoney = margin.shortByMoney = 0.1;
+    Event(BRIDGE_EV_MARGIN_RATE, 0, &margin);
+    // 2 lots held and 2 pending at the pre-settlement price 3000 x 10 x 10 %.
+    EXPECT_DOUBLE_EQ(6000, First().details[0].margin);
+    EXPECT_DOUBLE_EQ(6000, First().positions[0].margin);
+    EXPECT_DOUBLE_EQ(6000, First().funds.margin);
+    EXPECT_DOUBLE_EQ(6000 + 3, First().funds.frozen);
+    EXPECT_DOUBLE_EQ(100000 - 3 - 6000 - 6003, First().funds.available);
+    EXPECT_FALSE(sink.WithCode(kNotifySubAccount).empty());
+    EXPECT_FALSE(sink.WithCode(kNotifyPositions).empty());
+    // The other account's records are not touched.
+    EXPECT_TRUE(kernel->subAccounts[1]->trades.Empty());
+}
+
 TEST_F(LiveEventsTest, MarketOpenAndClosePlayTheirSounds) {
     std::snprintf(FakeBridge().exchanges[1].name, sizeof FakeBridge().exchanges[1].name, "DCE");
     SendMessageW(kernel->window, kBridgeEventMessage, MAKEWPARAM(BRIDGE_EV_MARKET_STATUS, 0),

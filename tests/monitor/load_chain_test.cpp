@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -519,9 +520,13 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     EXPECT_TRUE(has(L"正在查询交易参数..."));
     EXPECT_TRUE(has(L"正在查询手续费率(1001) cu2405..."));
     EXPECT_TRUE(has(L"正在查询手续费率(1002) m2501..."));
-    // KernelNotify 7 is the last word of the load, posted.
-    ASSERT_FALSE(sink.notifies.empty());
-    EXPECT_EQ((Notify{true, 7, 0, 0}), sink.notifies.back());
+    // KernelNotify 7 is the last word of the load, posted; rate answers still on
+    // their way when it completed only bring the funds they change (15).
+    auto complete = std::find(sink.notifies.begin(), sink.notifies.end(), Notify{true, 7, 0, 0});
+    ASSERT_NE(sink.notifies.end(), complete);
+    for (auto after = complete + 1; after != sink.notifies.end(); ++after) {
+        EXPECT_EQ(kNotifySubAccount, after->code);
+    }
 
     // Accounts, groups, names.
     ASSERT_EQ(2, kernel->subAccounts.Size());
