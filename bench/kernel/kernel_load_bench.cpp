@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     LARGE_INTEGER doneAt;
     QueryPerformanceCounter(&doneAt);
     if (!sink.complete) {
-        std::fprintf(stderr, "the load did not complete%s\n", sink.failed ? " (failed)" : "");
+        std::fprintf(stderr, "the load did not complete%s%s\n", sink.failed ? " (failed) " : "",
+                     sink.failure.c_str());
         return 1;
     }
     const SIZE_T after = PrivateBytes();

@@ -29,7 +29,9 @@ class DesCbc {
 
   private:
     bool hasKey_ = false;
-    alignas(16) unsigned char state_[256];  // backend-specific key state
+    // Backend-specific key state; mutable for backends that keep per-call
+    // state such as locks.
+    alignas(16) mutable unsigned char state_[256];
 };
 
 // RSA PKCS#1 v1.5 encryption with a DER-encoded RSAPublicKey.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CryptoVectors.h"
@@ -108,6 +110,65 @@ TEST(DesCbc, RoundTripOfFrameSizedBuffers) {
         des.Decrypt(cipher.data(), back.data(), length);
         EXPECT_EQ(back, plain) << "length " << length;
     }
+}
+
+// Caller threads encrypt while the socket thread decrypts with the same key;
+// neither may see the other's chaining state.
+TEST(DesCbc, EncryptAndDecryptAtOnceFromSeveralThreads) {
+    DesCbc des;
+    ASSERT_TRUE(des.SetKeyChecked(wirevectors::kTextbookKey));
+    std::vector<unsigned char> plain(1024);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = static_cast<unsigned char>(i * 7 + 3);
+    }
+    std::vector<unsigned char> expected(plain.size());
+    des.Encrypt(plain.data(), expected.data(), plain.size());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        const bool encrypt = t % 2 == 0;
+        threads.emplace_back([&, encrypt] {
+            std::vector<unsigned char> out(plain.size());
+            for (int round = 0; round < 300; ++round) {
+                if (encrypt) {
+                    des.Encrypt(plain.data(), out.data(), out.size());
+                    wrong += out != expected;
+                } else {
+                    des.Decrypt(expected.data(), out.data(), out.size());
+                    wrong += out != plain;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(0, wrong.load());
+}
+
+// A new session key replaces the old one in both directions.
+TEST(DesCbc, NewKeyReplacesTheOldOne) {
+    unsigned char otherKey[8];
+    DesStringToKey("another session", otherKey);
+    DesCbc des;
+    ASSERT_TRUE(des.SetKeyChecked(wirevectors::kTextbookKey));
+    unsigned char first[8];
+    des.Encrypt(wirevectors::kTextbookPlain, first, 8);
+    ASSERT_TRUE(des.SetKeyChecked(otherKey));
+    unsigned char second[8];
+    des.Encrypt(wirevectors::kTextbookPlain, second, 8);
+    EXPECT_NE(Bytes(first, 8), Bytes(second, 8));
+    DesCbc fresh;
+    ASSERT_TRUE(fresh.SetKeyChecked(otherKey));
+    unsigned char reference[8];
+    fresh.Encrypt(wirevectors::kTextbookPlain, reference, 8);
+    EXPECT_EQ(Bytes(second, 8), Bytes(reference, 8));
+    unsigned char back[8];
+    des.Decrypt(second, back, 8);
+    EXPECT_EQ(Bytes(back, 8), Bytes(wirevectors::kTextbookPlain, 8));
+    ASSERT_TRUE(des.SetKeyChecked(wirevectors::kTextbookKey));
+    des.Encrypt(wirevectors::kTextbookPlain, second, 8);
+    EXPECT_EQ(Bytes(second, 8), Bytes(wirevectors::kTextbookCipher, 8));
 }
 
 TEST(DesCbc, RefusesWeakAndBadParityKeys) {

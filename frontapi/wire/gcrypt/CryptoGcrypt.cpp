@@ -3,6 +3,8 @@
 #include <gcrypt.h>
 
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "Crypto.h"
 #include "DesKeys.h"
@@ -11,13 +13,20 @@ namespace frontwire {
 
 namespace {
 
-// The state_ of DesCbc holds just the checked key: every call opens its own
-// cipher handle, so that a caller thread encrypting and the socket thread
-// decrypting never share libgcrypt state (DesCbc is used concurrently).
+// The state_ of DesCbc: the checked key and one cipher handle per direction,
+// opened once per key. Caller threads encrypt while the socket thread
+// decrypts, so each handle has its own lock. Opening a handle per call would
+// cost libgcrypt's entropy poll on every frame (gcry_cipher_open runs it),
+// which on Windows is a dozen window-system calls.
 struct DesState {
     unsigned char key[8];
+    gcry_cipher_hd_t encryptor;
+    gcry_cipher_hd_t decryptor;
+    std::mutex encryptLock;
+    std::mutex decryptLock;
 };
 static_assert(sizeof(DesState) <= 256, "DesCbc::state_ too small");
+static_assert(alignof(DesState) <= 16, "DesCbc::state_ not aligned for the state");
 
 bool InitializeLibrary() {
     // libgcrypt is linked into this library alone, so it is set up here, once.
@@ -39,34 +48,53 @@ void WipeBytes(void* data, size_t length) {
     }
 }
 
-// DES-CBC under key from iv, in place when in == out; false on a library error.
+// A DES-CBC handle keyed with key; null on a library error.
+gcry_cipher_hd_t OpenKeyed(const unsigned char key[8]) {
+    if (!InitializeLibrary()) {
+        return nullptr;
+    }
+    gcry_cipher_hd_t handle;
+    if (gcry_cipher_open(&handle, GCRY_CIPHER_DES, GCRY_CIPHER_MODE_CBC, 0) != 0) {
+        return nullptr;
+    }
+    // Weak keys are refused before this point by the OpenSSL rules; libgcrypt's
+    // own list is longer and would refuse keys the service accepts.
+    gcry_cipher_ctl(handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    const gcry_error_t keyError = gcry_cipher_setkey(handle, key, 8);
+    if (keyError != 0 && gcry_err_code(keyError) != GPG_ERR_WEAK_KEY) {
+        gcry_cipher_close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+// DES-CBC with a keyed handle from iv, in place when in == out; false on a
+// library error.
+bool CbcWith(gcry_cipher_hd_t handle, const unsigned char iv[8], const unsigned char* in,
+             unsigned char* out, size_t length, bool encrypt) {
+    if (gcry_cipher_setiv(handle, iv, 8) != 0) {
+        return false;
+    }
+    const bool inPlace = in == out;
+    const gcry_error_t error =
+        encrypt
+            ? gcry_cipher_encrypt(handle, out, length, inPlace ? nullptr : in, inPlace ? 0 : length)
+            : gcry_cipher_decrypt(handle, out, length, inPlace ? nullptr : in,
+                                  inPlace ? 0 : length);
+    return error == 0;
+}
+
+// DES-CBC under key from iv with a handle of its own; false on a library error.
 bool RunCbc(const unsigned char key[8], const unsigned char iv[8], const unsigned char* in,
             unsigned char* out, size_t length, bool encrypt) {
     if (length == 0) {
         return true;
     }
-    if (!InitializeLibrary()) {
+    gcry_cipher_hd_t handle = OpenKeyed(key);
+    if (handle == nullptr) {
         return false;
     }
-    gcry_cipher_hd_t handle;
-    if (gcry_cipher_open(&handle, GCRY_CIPHER_DES, GCRY_CIPHER_MODE_CBC, 0) != 0) {
-        return false;
-    }
-    // Weak keys are refused before this point by the OpenSSL rules; libgcrypt's
-    // own list is longer and would refuse keys the service accepts.
-    gcry_cipher_ctl(handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
-    gcry_error_t keyError = gcry_cipher_setkey(handle, key, 8);
-    bool ok = (keyError == 0 || gcry_err_code(keyError) == GPG_ERR_WEAK_KEY) &&
-              gcry_cipher_setiv(handle, iv, 8) == 0;
-    if (ok) {
-        const bool inPlace = in == out;
-        gcry_error_t error = encrypt
-                                 ? gcry_cipher_encrypt(handle, out, length, inPlace ? nullptr : in,
-                                                       inPlace ? 0 : length)
-                                 : gcry_cipher_decrypt(handle, out, length, inPlace ? nullptr : in,
-                                                       inPlace ? 0 : length);
-        ok = error == 0;
-    }
+    const bool ok = CbcWith(handle, iv, in, out, length, encrypt);
     gcry_cipher_close(handle);
     return ok;
 }
@@ -141,40 +169,86 @@ void DesStringToKey(const char* text, unsigned char key[8]) {
     deskeys::StringToKey(text != nullptr ? text : "", key, RawCbcEncrypt);
 }
 
+namespace {
+
+DesState& StateOf(unsigned char* state) {
+    return *std::launder(reinterpret_cast<DesState*>(state));
+}
+
+// Closes both handles and wipes the key; the caller holds both locks.
+void DropKey(DesState& state) {
+    if (state.encryptor != nullptr) {
+        gcry_cipher_close(state.encryptor);
+        state.encryptor = nullptr;
+    }
+    if (state.decryptor != nullptr) {
+        gcry_cipher_close(state.decryptor);
+        state.decryptor = nullptr;
+    }
+    WipeBytes(state.key, sizeof state.key);
+}
+
+// One direction: the keyed handle under its lock, or (no key set) the all-zero
+// key with a handle of its own, as before any key.
+void Run(DesState& state, bool encrypt, const unsigned char* in, unsigned char* out,
+         size_t length) {
+    if (length == 0) {
+        return;
+    }
+    std::mutex& lock = encrypt ? state.encryptLock : state.decryptLock;
+    std::lock_guard<std::mutex> guard(lock);
+    gcry_cipher_hd_t handle = encrypt ? state.encryptor : state.decryptor;
+    const bool ok = handle != nullptr ? CbcWith(handle, kZeroIv, in, out, length, encrypt)
+                                      : RunCbc(state.key, kZeroIv, in, out, length, encrypt);
+    if (!ok) {
+        std::memset(out, 0, length);
+    }
+}
+
+}  // namespace
+
 DesCbc::DesCbc() {
     std::memset(state_, 0, sizeof state_);
+    DesState* state = new (state_) DesState;
+    std::memset(state->key, 0, sizeof state->key);
+    state->encryptor = nullptr;
+    state->decryptor = nullptr;
 }
 
 DesCbc::~DesCbc() {
+    DesState& state = StateOf(state_);
+    DropKey(state);
+    state.~DesState();
     WipeBytes(state_, sizeof state_);
 }
 
 bool DesCbc::SetKeyChecked(const unsigned char key[8]) {
+    DesState& state = StateOf(state_);
+    std::scoped_lock guard(state.encryptLock, state.decryptLock);
+    DropKey(state);
+    hasKey_ = false;
     // Same rules as DES_set_key_checked: odd parity, none of the 16 weak keys.
+    // A refused key also ends the previous one: no frame may go out under it.
     if (!deskeys::IsAcceptableKey(key) || !InitializeLibrary()) {
-        // A refused key also ends the previous one: no frame may go out under it.
-        WipeBytes(state_, sizeof state_);
-        hasKey_ = false;
         return false;
     }
-    DesState* state = reinterpret_cast<DesState*>(state_);
-    std::memcpy(state->key, key, 8);
+    state.encryptor = OpenKeyed(key);
+    state.decryptor = OpenKeyed(key);
+    if (state.encryptor == nullptr || state.decryptor == nullptr) {
+        DropKey(state);
+        return false;
+    }
+    std::memcpy(state.key, key, 8);
     hasKey_ = true;
     return true;
 }
 
 void DesCbc::Encrypt(const unsigned char* in, unsigned char* out, size_t length) const {
-    const DesState* state = reinterpret_cast<const DesState*>(state_);
-    if (!RunCbc(state->key, kZeroIv, in, out, length, true)) {
-        std::memset(out, 0, length);
-    }
+    Run(StateOf(state_), true, in, out, length);
 }
 
 void DesCbc::Decrypt(const unsigned char* in, unsigned char* out, size_t length) const {
-    const DesState* state = reinterpret_cast<const DesState*>(state_);
-    if (!RunCbc(state->key, kZeroIv, in, out, length, false)) {
-        std::memset(out, 0, length);
-    }
+    Run(StateOf(state_), false, in, out, length);
 }
 
 int RsaPublicEncrypt(const unsigned char* der, size_t derLength, const unsigned char* in,
