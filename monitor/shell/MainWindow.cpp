@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "QuoteSubscription.h"
 #include "TradingKernel.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/GbkText.h"
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
+#include "shell/page/ContractSelection.h"
 #include "shell/page/PageWorkspace.h"
 #include "shell/skin/FontSetMenu.h"
 #include "shell/skin/Skin.h"
@@ -335,6 +338,19 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
                                        kernel_.UserSettingsFile().c_str());
             break;
         }
+        case kNotifySubscribe:
+            RefreshQuoteSubscription(kernel_, [this](SubscriptionEntry* list, int* count, int max) {
+                if (workspace_ != nullptr) {
+                    workspace_->CollectSubscriptions(list, count, max);
+                }
+            });
+            break;
+        case kNotifyContractSelected:
+            if (workspace_ != nullptr) {
+                workspace_->OnKernelNotify(code, argument, data);
+            }
+            LocateSelectedContract(data);
+            break;
         case kNotifyAutoExit:
             autoExit_ = true;
             PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -344,6 +360,22 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
                 workspace_->OnKernelNotify(code, argument, data);
             }
             break;
+    }
+}
+
+void MainWindow::LocateSelectedContract(LPARAM data) {
+    const auto* selection = reinterpret_cast<const ContractSelection*>(data);
+    if (selection == nullptr || kernel_.selectedAccount == nullptr) {
+        return;
+    }
+    char contract[sizeof selection->contract + 1] = {};
+    std::memcpy(contract, selection->contract, sizeof selection->contract);
+    const int position = FindPositionOfContract(*kernel_.selectedAccount, contract);
+    if (position >= 0) {
+        // The other windows show where the account holds it.
+        SendMessageW(hwnd, kKernelNotifyMessage,
+                     MAKEWPARAM(kNotifyLocatePosition, static_cast<WORD>(position)),
+                     reinterpret_cast<LPARAM>(selection->sender));
     }
 }
 

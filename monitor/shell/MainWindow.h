@@ -45,6 +45,9 @@ class MainWindow : public Dialog {
     void OpenFolder(const std::string& path, const wchar_t* failure);
     void ShowAbout();
     void OnKernelNotify(int code, int argument, LPARAM data);
+    // After KernelNotify 31: KernelNotify 21 with the selected account's
+    // position in the announced contract, when it holds one.
+    void LocateSelectedContract(LPARAM data);
     void ShowStatus();
     void Shutdown();
     std::string AdministratorId() const;

@@ -447,6 +447,16 @@ void PageFrame::Forward(int code, int argument, LPARAM data) {
     }
 }
 
+void PageFrame::CollectSubscriptions(SubscriptionEntry* list, int* count, int max) {
+    const std::vector<PageWindow*> targets(order.rbegin(), order.rend());
+    for (PageWindow* window : targets) {
+        if (*count >= max) {
+            break;
+        }
+        window->CollectSubscriptions(list, count, max);
+    }
+}
+
 void PageFrame::Paint(HDC dc) {
     const SkinColours& colours = CurrentSkin().colours;
     RECT client = {0, 0, clientWidth, clientHeight};

@@ -15,6 +15,8 @@
 #include "shell/page/WindowKinds.h"
 #include "shell/win/Dialog.h"
 
+struct SubscriptionEntry;
+
 enum class PageOpenMode { kLastPage = 0, kBlank = 1, kDefaultPage = 2 };
 
 class PageFrame : public Dialog, public PageLayoutHooks {
@@ -49,6 +51,9 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     void Rebuild(int code);
     // Forwards a kernel notification to the windows, last created first.
     void Forward(int code, int argument, LPARAM data);
+    // KernelNotify 27: every window, last created first, appends the
+    // subscription entries of its contracts while count < max.
+    void CollectSubscriptions(SubscriptionEntry* list, int* count, int max);
 
     void Activate(PageWindow* window);
     void LayoutAll();

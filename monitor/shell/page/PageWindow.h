@@ -10,6 +10,7 @@
 #include "shell/win/Dialog.h"
 
 class PageFrame;
+struct SubscriptionEntry;
 
 // Messages posted to the frame (lParam = the requesting window).
 constexpr UINT kFrameSplitTopBottom = 2026;
@@ -64,7 +65,8 @@ class PageWindow : public Dialog {
     virtual void OnQuoteChanged(int /*index*/, LPARAM /*data*/) {}
     virtual void OnContractSelected(LPARAM /*record*/) {}
     virtual void OnSelectSubAccount(LPARAM /*id*/) {}
-    virtual void CollectSubscriptions(void* /*list*/, int* /*count*/, int /*max*/) {}
+    // Kinds that show quotes append their contracts (AppendSubscription).
+    virtual void CollectSubscriptions(SubscriptionEntry* /*list*/, int* /*count*/, int /*max*/) {}
     virtual void OnMaxVolumeAnswer(LPARAM /*record*/) {}
     virtual void OnOpenableChanged() {}
     virtual void OnAutoOpenCloseChanged(bool /*on*/, LPARAM /*sender*/) {}

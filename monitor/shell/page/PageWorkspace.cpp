@@ -397,6 +397,12 @@ bool PageWorkspace::OnTabNotify(const NMHDR& header) {
     return true;
 }
 
+void PageWorkspace::CollectSubscriptions(SubscriptionEntry* list, int* count, int max) {
+    if (frame) {
+        frame->CollectSubscriptions(list, count, max);
+    }
+}
+
 void PageWorkspace::OnKernelNotify(int code, int argument, LPARAM data) {
     if (!frame) {
         return;

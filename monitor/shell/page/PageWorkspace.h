@@ -37,6 +37,8 @@ class PageWorkspace {
     bool OnTabNotify(const NMHDR& header);
     // Kernel notifications for the page's windows (29 and 30 rebuild the page).
     void OnKernelNotify(int code, int argument, LPARAM data);
+    // KernelNotify 27: the page's windows append their contracts.
+    void CollectSubscriptions(SubscriptionEntry* list, int* count, int max);
     // The frame closes, saving the page when pages are saved automatically.
     void Shutdown();
 
