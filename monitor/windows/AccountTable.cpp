@@ -198,7 +198,7 @@ void AccountTable::Fill(const AccountNode* const* accounts, int count) {
         row.figures = FiguresOf(accounts[i]->funds);
         SetRowTexts(row, *accounts[i]);
     }
-    rows_.back().figures = TotalsOf(accounts, count);
+    SetTotals(TotalsOf(accounts, count));
     order_.resize(rows_.size());
     rowOf_.resize(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -209,16 +209,27 @@ void AccountTable::Fill(const AccountNode* const* accounts, int count) {
 }
 
 int AccountTable::Update(const AccountNode* const* accounts, int count, int index) {
+    const int row = index >= 0 && index < count ? UpdateRow(*accounts[index], index) : -1;
+    SetTotals(TotalsOf(accounts, count));
+    return row;
+}
+
+int AccountTable::UpdateRow(const AccountNode& account, int index) {
     const int row = RowOfItem(index);
-    if (row >= 0 && index >= 0 && index < count) {
+    if (row >= 0 && index >= 0) {
         Row& data = rows_[static_cast<size_t>(index)];
-        data.figures = FiguresOf(accounts[index]->funds);
+        data.figures = FiguresOf(account.funds);
+        data.formatted = 0;
         if (kind_ == AccountTableKind::SubAccounts) {
-            data.name = convert_(accounts[index]->name);  // the main account's name stays
+            data.name = convert_(account.name);  // the main account's name stays
         }
     }
-    rows_.back().figures = TotalsOf(accounts, count);
     return row;
+}
+
+void AccountTable::SetTotals(const AccountFigures& totals) {
+    rows_.back().figures = totals;
+    rows_.back().formatted = 0;
 }
 
 int AccountTable::ItemOf(int row) const {
@@ -250,30 +261,50 @@ int AccountTable::RowOfAccountNumber(int32_t number) const {
     return -1;
 }
 
-std::wstring AccountTable::RowCell(const Row& row, int column) const {
-    if (column < 0 || column >= ColumnCount()) {
-        return std::wstring();
+const std::wstring& AccountTable::FundsText(const Row& row, int column) const {
+    const int slot = column - kColumnRisk;
+    const uint32_t bit = 1u << slot;
+    std::wstring& text = row.funds[slot];
+    if ((row.formatted & bit) == 0) {
+        text = FundsCell(row.figures, column);
+        row.numbers[slot] = text == kNoBase ? 0 : std::wcstod(text.c_str(), nullptr);
+        row.formatted |= bit;
     }
+    return text;
+}
+
+const std::wstring& AccountTable::TextOf(const Row& row, int column) const {
+    static const std::wstring none;
+    static const std::wstring missingMainName = kMissingMainName;
     const bool totals = row.item == kTotalsItem;
     switch (column) {
-        case kColumnNumber:
-            return totals ? std::wstring(kTotalsText) : Integer(row.item + 1);
         case kColumnAccount:
             return row.account;
         case kColumnName:
             if (!totals && kind_ == AccountTableKind::MainAccounts && row.name.empty()) {
-                return kMissingMainName;
+                return missingMainName;
             }
             return row.name;
         case kColumnGroup:
             return row.group;
         case kColumnMainAccount:
             return row.mainAccount;
-        case kColumnRemark:
-            return std::wstring();  // the service sends no remark for an account
         default:
-            return FundsCell(row.figures, column);
+            return none;  // the remark: the service sends none for an account
     }
+}
+
+std::wstring AccountTable::RowCell(const Row& row, int column) const {
+    if (column < 0 || column >= ColumnCount()) {
+        return std::wstring();
+    }
+    if (column == kColumnNumber) {
+        return row.item == kTotalsItem ? std::wstring(kTotalsText) : Integer(row.item + 1);
+    }
+    if (IsNumberColumn(column)) {
+        return FundsText(row, column);
+    }
+    return TextOf(row, column);
 }
 
 std::wstring AccountTable::Cell(int row, int column) const {
@@ -341,34 +372,36 @@ int AccountTable::Compare(int rowA, int rowB, int column) const {
 }
 
 void AccountTable::Sort() {
-    // Every key once per sort rather than once per comparison: the numbers
-    // as their shown text reads back, so equal texts compare equal.
+    // Every key once per sort rather than once per comparison, from the cells
+    // as shown: the numbers as their text reads back, so equal texts compare
+    // equal. Texts are compared where they stand.
     struct Key {
         int rank = 0;  // 0 a value, 1 a "-" cell, 2 the totals row
         double number = 0;
-        std::wstring text;
+        const std::wstring* text = nullptr;
     };
     const int column = sortColumn_;
+    const bool numeric = IsNumberColumn(column);
+    const bool textual = !numeric && column != kColumnNumber;
     std::vector<Key> keys(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
         Key& key = keys[i];
         if (row.item == kTotalsItem) {
             key.rank = 2;
-            continue;
-        }
-        std::wstring cell = RowCell(row, column);
-        if (cell == kNoBase) {
-            key.rank = 1;
-        } else if (IsNumberColumn(column)) {
-            key.number = std::wcstod(cell.c_str(), nullptr);
+        } else if (numeric) {
+            if (FundsText(row, column) == kNoBase) {
+                key.rank = 1;
+            } else {
+                key.number = row.numbers[column - kColumnRisk];
+            }
         } else if (column == kColumnNumber) {
             key.number = static_cast<double>(row.item + 1);
         } else {
-            key.text = std::move(cell);
+            key.text = &TextOf(row, column);
+            key.rank = *key.text == kNoBase ? 1 : 0;
         }
     }
-    const bool textual = !IsNumberColumn(column) && column != kColumnNumber;
     const bool descending = sortDescending_;
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
         const Key& ka = keys[static_cast<size_t>(a)];
@@ -379,7 +412,7 @@ void AccountTable::Sort() {
         if (ka.rank != 0) {
             return false;
         }
-        const int result = textual ? CompareTexts(ka.text, kb.text) : Order(ka.number, kb.number);
+        const int result = textual ? CompareTexts(*ka.text, *kb.text) : Order(ka.number, kb.number);
         return descending ? result > 0 : result < 0;
     });
     for (size_t row = 0; row < order_.size(); ++row) {

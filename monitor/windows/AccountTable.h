@@ -90,6 +90,10 @@ class AccountTable {
     // totals; the rows keep their places. The displayed row of the account,
     // or -1 when it has none.
     int Update(const AccountNode* const* accounts, int count, int index);
+    // The two halves of Update, for a window that sums the totals once per
+    // paint rather than once per change (a burst of changes).
+    int UpdateRow(const AccountNode& account, int index);
+    void SetTotals(const AccountFigures& totals);
 
     int RowCount() const { return static_cast<int>(order_.size()); }
     // Item data of a displayed row: the account's index, or -1 for totals.
@@ -115,6 +119,7 @@ class AccountTable {
     int Compare(int rowA, int rowB, int column) const;
 
   private:
+    static constexpr int kFundsColumns = kColumnNetValue - kColumnRisk + 1;
     struct Row {
         int item = kTotalsItem;
         AccountFigures figures;
@@ -122,8 +127,17 @@ class AccountTable {
         std::wstring name;
         std::wstring group;
         std::wstring mainAccount;
+        // The funds columns' texts and the numbers they read back as, made
+        // when a paint or a sort first asks after a change, not every time.
+        mutable uint32_t formatted = 0;  // a bit per funds column
+        mutable std::wstring funds[kFundsColumns];
+        mutable double numbers[kFundsColumns] = {};
     };
     void SetRowTexts(Row& row, const AccountNode& account) const;
+    // A funds column's text (made if needed) and its number.
+    const std::wstring& FundsText(const Row& row, int column) const;
+    // A text column's text as shown.
+    const std::wstring& TextOf(const Row& row, int column) const;
     std::wstring RowCell(const Row& row, int column) const;
     int CompareRows(const Row& a, const Row& b, int column) const;
 

@@ -87,6 +87,7 @@ bool AccountWindow::OnInitDialog() {
 void AccountWindow::Fill() {
     const RecordList<AccountNode*>& accounts = Accounts();
     table_.Fill(accounts.begin(), accounts.Size());
+    totalsStale_ = false;
     list_->SetRowCount(table_.RowCount());
     RefreshHeaders();
     RepaintAfterSort();
@@ -124,8 +125,21 @@ void AccountWindow::RepaintAfterSort() {
 }
 
 void AccountWindow::RepaintRow(int row) {
-    if (row >= 0) {
-        SendMessageW(list_->Handle(), LVM_REDRAWITEMS, row, row);
+    // A row off the screen is painted anew when it is scrolled to; telling
+    // the list would cost a round trip to the server under Wine.
+    HWND list = list_->Handle();
+    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    if (row >= top && row <= top + perPage) {
+        SendMessageW(list, LVM_REDRAWITEMS, row, row);
+    }
+}
+
+void AccountWindow::RefreshTotals() {
+    if (totalsStale_) {
+        const RecordList<AccountNode*>& accounts = Accounts();
+        table_.SetTotals(TotalsOf(accounts.begin(), accounts.Size()));
+        totalsStale_ = false;
     }
 }
 
@@ -134,7 +148,12 @@ void AccountWindow::AccountChanged(int index) {
         return;
     }
     const RecordList<AccountNode*>& accounts = Accounts();
-    RepaintRow(table_.Update(accounts.begin(), accounts.Size(), index));
+    if (index >= 0 && index < accounts.Size()) {
+        RepaintRow(table_.UpdateRow(*accounts[index], index));
+    }
+    // The sums over the whole desk wait for the totals row's next paint, so
+    // that a burst of changes sums them once.
+    totalsStale_ = true;
     RepaintRow(table_.TotalsRow());
 }
 
@@ -193,6 +212,7 @@ void AccountWindow::OnHotCell(int row, int column) {
         return;
     }
     HWND list = list_->Handle();
+    RefreshTotals();
     std::wstring text = table_.Cell(row, column).substr(0, 255);
     RECT label = {};
     label.top = column;
@@ -341,6 +361,9 @@ bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
             if (header->code == LVN_GETDISPINFOW) {
                 auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
                 if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
+                    if (table_.ItemOf(info->item.iItem) == AccountTable::kTotalsItem) {
+                        RefreshTotals();
+                    }
                     const std::wstring text = table_.Cell(info->item.iItem, info->item.iSubItem);
                     lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
                 }

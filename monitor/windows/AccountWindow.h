@@ -53,6 +53,8 @@ class AccountWindow : public PageWindow {
     void Fill();
     void AccountChanged(int index);
     void RepaintRow(int row);
+    // Sums the totals row over the whole desk if a change came since.
+    void RefreshTotals();
     void RefreshHeaders();
     void RepaintAfterSort();
     void OnHeaderClick(int column);
@@ -69,4 +71,5 @@ class AccountWindow : public PageWindow {
     std::unique_ptr<SkinList> list_;
     QorTabSet tabs_;
     bool layoutLoaded_ = false;
+    bool totalsStale_ = false;
 };

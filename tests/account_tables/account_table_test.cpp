@@ -338,6 +338,9 @@ TEST(AccountTableUpdate, ChangesTheRowAndTotalsButNotTheOrder) {
     table.SetSort(kColumnEquity, true);
     table.Fill(desk.List(), desk.Count());
     ASSERT_EQ(Items(table), (std::vector<int>{2, 0, 1, T}));
+    // Texts once shown are kept; the update must replace them.
+    EXPECT_EQ(table.Cell(2, kColumnEquity), L"500.00");
+    EXPECT_EQ(table.Cell(3, kColumnEquity), L"4500.00");
 
     desk[1].funds.equity = 5000;
     std::snprintf(desk[1].name, sizeof desk[1].name, "renamed");

@@ -63,6 +63,7 @@ bool SkinList::Attach(HWND list) {
         return false;
     }
     controlId = GetDlgCtrlID(list);
+    focused = GetFocus() == list;
     owner = GetParent(list);
     HWND headerControl = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     if (headerControl != nullptr) {
@@ -312,8 +313,8 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
     RECT band = {std::max<LONG>(item.rcItem.left, 0), item.rcItem.top, client.right,
                  item.rcItem.bottom};
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBITMAP selection = GetFocus() == hwnd ? skin.bitmaps.rowSelected[0].Get()
-                                           : skin.bitmaps.rowSelectedUnfocused[0].Get();
+    HBITMAP selection =
+        focused ? skin.bitmaps.rowSelected[0].Get() : skin.bitmaps.rowSelectedUnfocused[0].Get();
     if (selected && selection != nullptr) {
         TileBitmap(dc, selection, band);
     } else {
@@ -344,9 +345,8 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
         if (column == tintedColumn) {
             const RECT tint = {cell.left, band.top, cell.right, band.bottom};
             const int bitmapIndex = tintRed ? 1 : 2;  // rowselected[unfocused]_B1 / _B2
-            HBITMAP tinted = GetFocus() == hwnd
-                                 ? skin.bitmaps.rowSelectedB[bitmapIndex].Get()
-                                 : skin.bitmaps.rowSelectedUnfocusedB[bitmapIndex].Get();
+            HBITMAP tinted = focused ? skin.bitmaps.rowSelectedB[bitmapIndex].Get()
+                                     : skin.bitmaps.rowSelectedUnfocusedB[bitmapIndex].Get();
             if (selected && tinted != nullptr) {
                 TileBitmap(dc, tinted, tint);
             } else if (!selected) {
@@ -487,6 +487,10 @@ bool SkinList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
                 tracking = TrackMouseEvent(&track) != FALSE;
             }
             UpdateHotCell(lParam, (wParam & MK_LBUTTON) != 0 ? 1 : 0);
+            return false;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            focused = message == WM_SETFOCUS;
             return false;
         case WM_MOUSELEAVE:
             tracking = false;

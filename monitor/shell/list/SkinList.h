@@ -103,6 +103,9 @@ class SkinList : public Wnd {
     int hotItem = -1;
     int hotSubItem = -1;
     bool tracking = false;
+    // Kept from the focus messages: asking the platform per row is a round
+    // trip to the server under Wine.
+    bool focused = false;
     bool barsShown[2] = {false, false};
     std::vector<int> defaultWidths;
     std::vector<int> defaultOrder;

@@ -3,14 +3,8 @@
 
 #include <exception>
 
+#include "shell/win/WindowObjects.h"
 #include "shell/win/Wnd.h"
-
-namespace {
-
-constexpr const wchar_t* kObjectProperty = L"QorDialog";
-constexpr const wchar_t* kModelessProperty = L"QorModeless";
-
-}  // namespace
 
 Dialog::~Dialog() {
     if (hwnd == nullptr) {
@@ -30,8 +24,8 @@ Dialog::~Dialog() {
 
 void Dialog::Forget() {
     if (hwnd != nullptr) {
-        RemovePropW(hwnd, kObjectProperty);
-        RemovePropW(hwnd, kModelessProperty);
+        DetachWindowObject(hwnd, WindowSlot::kDialog);
+        DetachWindowObject(hwnd, WindowSlot::kModeless);
         hwnd = nullptr;
     }
 }
@@ -88,7 +82,7 @@ bool Dialog::IsModelessMessage(MSG* message) {
     while (top != nullptr && (GetWindowLongW(top, GWL_STYLE) & WS_CHILD) != 0) {
         top = GetParent(top);
     }
-    return top != nullptr && GetPropW(top, kModelessProperty) != nullptr &&
+    return top != nullptr && WindowObject(top, WindowSlot::kModeless) != nullptr &&
            IsDialogMessageW(top, message);
 }
 
@@ -136,12 +130,12 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
             return FALSE;
         }
         object->hwnd = window;
-        SetPropW(window, kObjectProperty, object);
+        AttachWindowObject(window, WindowSlot::kDialog, object);
         if (!object->modal) {
-            SetPropW(window, kModelessProperty, object);
+            AttachWindowObject(window, WindowSlot::kModeless, object);
         }
     }
-    Dialog* object = static_cast<Dialog*>(GetPropW(window, kObjectProperty));
+    Dialog* object = static_cast<Dialog*>(WindowObject(window, WindowSlot::kDialog));
     if (object == nullptr) {
         return FALSE;
     }

@@ -3,12 +3,12 @@
 
 #include <exception>
 
+#include "shell/win/WindowObjects.h"
+
 namespace {
 
-// The object pointer lives in a window property, so that subclassed standard
-// controls keep their GWLP_USERDATA for their own use.
-constexpr const wchar_t* kObjectProperty = L"QorWnd";
-
+// The object pointer lives outside the window (WindowObjects), so that
+// subclassed standard controls keep their GWLP_USERDATA for their own use.
 int failureCount = 0;
 
 }  // namespace
@@ -43,7 +43,7 @@ void Wnd::Forget() {
     if (hwnd == nullptr) {
         return;
     }
-    RemovePropW(hwnd, kObjectProperty);
+    DetachWindowObject(hwnd, WindowSlot::kWnd);
     if (original != nullptr) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         original = nullptr;
@@ -76,18 +76,19 @@ bool Wnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, DW
 }
 
 bool Wnd::Subclass(HWND existing) {
-    if (hwnd != nullptr || existing == nullptr || GetPropW(existing, kObjectProperty) != nullptr) {
+    if (hwnd != nullptr || existing == nullptr ||
+        WindowObject(existing, WindowSlot::kWnd) != nullptr) {
         return false;
     }
     hwnd = existing;
-    SetPropW(existing, kObjectProperty, this);
+    AttachWindowObject(existing, WindowSlot::kWnd, this);
     original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(existing, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     return original != nullptr;
 }
 
 Wnd* Wnd::FromHandle(HWND window) {
-    return static_cast<Wnd*>(GetPropW(window, kObjectProperty));
+    return static_cast<Wnd*>(WindowObject(window, WindowSlot::kWnd));
 }
 
 LRESULT Wnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -160,7 +161,7 @@ LRESULT CALLBACK Wnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         Wnd* object = static_cast<Wnd*>(create->lpCreateParams);
         if (object != nullptr) {
             object->hwnd = window;
-            SetPropW(window, kObjectProperty, object);
+            AttachWindowObject(window, WindowSlot::kWnd, object);
         }
     }
     Wnd* object = FromHandle(window);

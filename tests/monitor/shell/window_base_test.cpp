@@ -98,6 +98,8 @@ TEST_F(WindowBase, ForgetsHandleWhenWindowIsDestroyedFromOutside) {
     EXPECT_TRUE(window.destroyed);
     EXPECT_EQ(window.Handle(), nullptr);
     EXPECT_FALSE(IsWindow(handle));
+    // No object is left behind for a later window that gets the same handle.
+    EXPECT_EQ(Wnd::FromHandle(handle), nullptr);
     // The destructor then has nothing to destroy.
 }
 
@@ -112,6 +114,7 @@ TEST_F(WindowBase, DestructorUnhooksBeforeDestroying) {
     }
     EXPECT_FALSE(destroyedSeen);
     EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(Wnd::FromHandle(handle), nullptr);
 }
 
 TEST_F(WindowBase, ThrowingHandlerIsReportedNotUnwound) {
