@@ -266,6 +266,31 @@ TEST_F(Desk, SettlementStatementInPieces) {
               std::string::npos);
 }
 
+// A day without a statement (here a holiday) comes as one last piece without
+// text: the empty statement the desktop program shows as its notice.
+TEST_F(Desk, DayWithoutStatementIsOneEmptyPiece) {
+    DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    LoginSpi spi;
+    Api api = LoggedIn(spi, server);
+    ASSERT_NE(api, nullptr);
+
+    CThostFtdcQrySettlementInfoField query{};
+    query.AccountFlag = '0';
+    CopyText(query.InvestorID, "1000023");
+    CopyText(query.TradingDay, "20250602");
+    ASSERT_EQ(api->ReqQrySettlementInfo(&query, 302), 0);
+    ASSERT_TRUE(spi.WaitFor("OnRspQrySettlementInfo", 1, kWait));
+    RecordedCall call = spi.CallsOf("OnRspQrySettlementInfo")[0];
+    ASSERT_TRUE(call.hasRecord);
+    EXPECT_FALSE(call.hasRspInfo && call.rspInfo.ErrorID != 0) << call.ErrorMsg();
+    EXPECT_TRUE(call.isLast);
+    EXPECT_EQ(call.requestID, 302);
+    const auto piece = call.As<CThostFtdcSettlementInfoField>();
+    EXPECT_STREQ(piece.InvestorID, "1000023");
+    EXPECT_STREQ(piece.Content, "");
+}
+
 TEST_F(Desk, RefusedOrdersReportTheReason) {
     DeskServer server;
     ASSERT_TRUE(server.Started()) << server.LoadError();

@@ -120,6 +120,12 @@ TEST_F(BrokenData, RefusesEachKindOfFault) {
         {"groups.tsv", "id\tname", "id\tlabel", "missing column name"},
         {"groups.tsv", "稳健组", "稳健|组", "must not contain |"},
         {"settlement.txt", "日期：", "时间：", "日期"},
+        {"settings.tsv", "20250529,20250530", "20250530,20250529", "oldest first"},
+        {"history.tsv", "20250529\t1000001", "20250602\t1000001", "not one of past_days"},
+        {"history.tsv", "\tdeposit\t", "\tbonus\t", "is not one of"},
+        {"history.tsv", "\t200000.00", "\t-5", "amount must be positive"},
+        {"history.tsv", "770.00\t\t2\t-", "770.00\t\t2\t5", "an opening trade"},
+        {"history.tsv", "\tau2512\t", "\tSP m2509&m2601\t", "no futures instrument"},
     };
     for (const Breakage& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);

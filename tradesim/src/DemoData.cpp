@@ -56,7 +56,7 @@ class Loader {
     bool Run() {
         return Settings() && Groups() && Administrators() && MainAccounts() && SubAccounts() &&
                Exchanges() && Instruments() && Combinations() && Positions() && Orders() &&
-               Transfers() && Sessions() && Template();
+               Transfers() && Sessions() && History() && Template();
     }
 
   private:
@@ -80,6 +80,14 @@ class Loader {
                     r.Fail("trading_day must be yyyymmdd or -");
                 }
                 s.tradingDay = value;
+            } else if (key == "past_days") {
+                for (const std::string& day : SplitCommas(value)) {
+                    if (!IsDigits(day, 8) || (!s.pastDays.empty() && day <= s.pastDays.back())) {
+                        r.Fail("past_days must be yyyymmdd dates, oldest first, comma-separated");
+                        break;
+                    }
+                    s.pastDays.push_back(day);
+                }
             } else if (key == "company") {
                 s.company = value;
             } else if (key == "risk_levels") {
@@ -558,6 +566,65 @@ class Loader {
                 return false;
             }
             data_->sessions.push_back(t);
+        }
+        return true;
+    }
+
+    // Optional: without the file the past days only opened the positions
+    // carried into the trading day.
+    bool History() {
+        if (!std::ifstream(directory_ + "/history.tsv")) {
+            return true;
+        }
+        std::vector<TsvRow> rows;
+        if (!Read("history.tsv",
+                  {"date", "account", "kind", "instrument", "direction", "offset", "price",
+                   "volume", "amount"},
+                  &rows)) {
+            return false;
+        }
+        const std::vector<std::string>& days = data_->settings.pastDays;
+        for (const TsvRow& row : rows) {
+            RowReader r(row, error_);
+            PastEntry e;
+            e.date = r.Text("date");
+            e.account = r.Text("account");
+            e.kind = "tdwm"[r.Choice("kind", {"trade", "deposit", "withdraw", "marking"})];
+            if (r.ok() && std::find(days.begin(), days.end(), e.date) == days.end()) {
+                r.Fail("date " + e.date + " is not one of past_days in settings.tsv");
+            }
+            if (r.ok() && data_->FindSubAccount(e.account) == nullptr) {
+                r.Fail("unknown sub-account " + e.account);
+            }
+            if (r.ok() && e.kind == 't') {
+                e.instrument = r.Text("instrument");
+                e.direction = r.Choice("direction", {"buy", "sell"}) == 0 ? '0' : '1';
+                e.offset =
+                    static_cast<char>('0' + r.Choice("offset", {"open", "close", "close_today"}));
+                e.price = r.Number("price");
+                e.volume = static_cast<int>(r.Int("volume", 1, 100000));
+                e.amount = r.Number("amount", true);
+                const Instrument* instrument =
+                    r.ok() ? data_->FindInstrument(e.instrument) : nullptr;
+                if (r.ok() && (instrument == nullptr || instrument->productClass != '1')) {
+                    r.Fail("instrument " + e.instrument + " is no futures instrument");
+                }
+                if (r.ok() && !(e.price > 0)) {
+                    r.Fail("price must be positive");
+                }
+                if (r.ok() && e.offset == '0' && e.amount != 0) {
+                    r.Fail("an opening trade has no close profit in amount");
+                }
+            } else if (r.ok()) {
+                e.amount = r.Number("amount");
+                if (r.ok() && e.kind != 'm' && !(e.amount > 0)) {
+                    r.Fail("amount must be positive");
+                }
+            }
+            if (!r.ok()) {
+                return false;
+            }
+            data_->history.push_back(e);
         }
         return true;
     }

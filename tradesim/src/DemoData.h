@@ -124,9 +124,28 @@ struct DayTransfer {
     std::string time;  // hh:mm:ss
 };
 
+// A booking of an earlier trading day (history.tsv), for that day's
+// settlement statement: a trade, a money movement or the day's marking of the
+// positions held.
+struct PastEntry {
+    std::string date;  // yyyymmdd
+    std::string account;
+    char kind = 't';  // 't' trade, 'd' deposit, 'w' withdrawal, 'm' marking
+    std::string instrument;
+    char direction = '0';  // '0' buy, '1' sell
+    char offset = '0';     // '0' open, '1' close, '2' close today
+    double price = 0;
+    int volume = 0;
+    // A close's profit, the money moved, or the day's position profit.
+    double amount = 0;
+};
+
 struct DeskSettings {
     std::string tradingDay;  // yyyymmdd; empty: the current date
-    std::string company;     // heading of the settlement statements
+    // Earlier trading days that have a settlement statement (yyyymmdd, oldest
+    // first); empty: the five weekdays before the trading day.
+    std::vector<std::string> pastDays;
+    std::string company;  // heading of the settlement statements
     char marginPriceType = '1';
     char algorithm = '1';
     char availIncludeCloseProfit = '0';
@@ -153,6 +172,7 @@ struct DemoData {
     std::vector<DayOrder> orders;  // in the order they were entered
     std::vector<DayTransfer> transfers;
     std::vector<SessionTime> sessions;
+    std::vector<PastEntry> history;  // in the order of the file
     std::string settlementTemplate;  // GBK, lines ending in CR LF
 
     Administrator* FindAdministrator(const std::string& id);

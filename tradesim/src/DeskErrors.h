@@ -29,7 +29,6 @@ inline constexpr DeskError kOrderFinished{12, "报单已全部成交或已撤销
 inline constexpr DeskError kModifyUnsupported{13, "不支持改单"};
 inline constexpr DeskError kOldPasswordWrong{14, "原密码错误"};
 inline constexpr DeskError kNewPasswordEmpty{15, "新密码不能为空"};
-inline constexpr DeskError kNoStatement{16, "结算单尚未生成"};
 inline constexpr DeskError kBadDate{17, "日期格式不正确"};
 inline constexpr DeskError kUnsupported{18, "暂不支持此功能"};
 inline constexpr DeskError kBadPrice{19, "报单价格不正确"};

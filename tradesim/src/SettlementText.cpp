@@ -6,9 +6,9 @@
 #include <map>
 
 #include "AccountMath.h"
-#include "Clock.h"
 #include "DeskAnswers.h"
 #include "Gbk.h"
+#include "StatementHistory.h"
 #include "venue/DeskLink.h"
 
 namespace tradesim {
@@ -32,74 +32,44 @@ void Replace(std::string* text, const std::string& key, const std::string& value
     }
 }
 
-// The lines of the trades table.
+std::string TradeLine(const std::string& date, const std::string& instrument, char direction,
+                      char offset, double price, int volume, double commission) {
+    const std::string side = Gbk(direction == '0' ? "买" : "卖");
+    const std::string offsetText = Gbk(offset == '0' ? "开" : offset == '2' ? "平今" : "平");
+    char line[256];
+    std::snprintf(line, sizeof line, "|%-8s|%-10s|%-5s|%-5s|%13.3f|%4d|%17.2f|%10.2f|\r\n",
+                  date.c_str(), instrument.c_str(), side.c_str(), offsetText.c_str(), price, volume,
+                  price * volume, commission);
+    return line;
+}
+
+// The lines of the live day's trades table.
 std::string TradeLines(const std::vector<const AccountState*>& accounts) {
     std::string lines;
     for (const AccountState* account : accounts) {
         for (const TradeEntry& t : account->trades) {
-            const std::string side = Gbk(t.direction == '0' ? "买" : "卖");
-            const std::string offset = Gbk(t.offset == '0'   ? "开"
-                                           : t.offset == '2' ? "平今"
-                                                             : "平");
-            char line[256];
-            std::snprintf(line, sizeof line, "|%-8s|%-10s|%-5s|%-5s|%13.3f|%4d|%17.2f|%10.2f|\r\n",
-                          t.tradeDate.c_str(), t.instrument.c_str(), side.c_str(), offset.c_str(),
-                          t.price, t.volume, t.price * t.volume, t.commission);
-            lines += line;
+            lines += TradeLine(t.tradeDate, t.instrument, t.direction, t.offset, t.price, t.volume,
+                               t.commission);
         }
     }
-    return lines.empty() ? Gbk("（无）\r\n") : lines;
-}
-
-// What a detail held: as it stands now (the trading day), or as the day
-// started (earlier days: today's closes given back, today's opens left out).
-int HeldVolume(const venue::Detail& d, bool startOfDay, const std::string& tradingDay) {
-    if (!startOfDay) {
-        return d.volume;
-    }
-    return d.openDate == tradingDay ? 0 : d.volume + d.closeVolume;
-}
-
-// The margin of the lots held, as the ledger charges them (of a combination
-// only the leg with the larger margin).
-double HeldMargin(const venue::Detail& d, int held) {
-    const int now = d.volume;
-    if (now > 0) {
-        return d.margin / now * held;
-    }
-    return 0;
+    return lines;
 }
 
 // The lines of the positions table, one per instrument, from the ledger's details.
-std::string PositionLines(const DemoData& data, const std::vector<venue::Detail>& details,
-                          bool startOfDay, const std::string& tradingDay, double* totalMargin) {
+std::string PositionLines(const DemoData& data, const std::vector<venue::Detail>& details) {
     struct Sums {
         int buy = 0, sell = 0;
         double buyAmount = 0, sellAmount = 0, margin = 0;
     };
     std::map<std::string, Sums> byInstrument;
-    *totalMargin = 0;
     for (const venue::Detail& d : details) {
-        const int held = HeldVolume(d, startOfDay, tradingDay);
-        if (held <= 0) {
+        if (d.volume <= 0) {
             continue;
         }
         Sums& s = byInstrument[d.instrument];
-        (d.direction == '0' ? s.buy : s.sell) += held;
-        (d.direction == '0' ? s.buyAmount : s.sellAmount) += d.openPrice * held;
-        double margin = HeldMargin(d, held);
-        if (d.volume == 0) {
-            // Closed today: charged as the ledger charges a plain detail.
-            const Instrument* i = data.FindInstrument(d.instrument);
-            if (i != nullptr && d.combination.empty()) {
-                const MarginRate& r = i->accountMargin;
-                margin = (i->preSettlement * i->multiplier *
-                              (d.direction == '0' ? r.longByMoney : r.shortByMoney) +
-                          (d.direction == '0' ? r.longByVolume : r.shortByVolume)) *
-                         held;
-            }
-        }
-        s.margin += margin;
+        (d.direction == '0' ? s.buy : s.sell) += d.volume;
+        (d.direction == '0' ? s.buyAmount : s.sellAmount) += d.openPrice * d.volume;
+        s.margin += d.margin;
     }
     std::string lines;
     for (const auto& [code, s] : byInstrument) {
@@ -110,40 +80,104 @@ std::string PositionLines(const DemoData& data, const std::vector<venue::Detail>
                       s.sell > 0 ? s.sellAmount / s.sell : 0.0, i ? i->preSettlement : 0.0,
                       s.margin);
         lines += line;
-        *totalMargin += s.margin;
     }
-    return lines.empty() ? Gbk("（无）\r\n") : lines;
+    return lines;
 }
 
-}  // namespace
+// The figures of one statement: a day's, or a month's summed from its days.
+struct Figures {
+    double preBalance = 0;
+    double deposit = 0;  // net of withdrawals
+    double closeProfit = 0;
+    double positionProfit = 0;
+    double commission = 0;
+    double balance = 0;
+    double margin = 0;
+    double frozen = 0;
+    double available = 0;
+    std::string trades;     // table lines
+    std::string positions;  // table lines
+};
 
-std::string SettlementStatement(const DeskState& state, const Target& target,
-                                const std::string& date) {
-    const std::vector<const AccountState*> accounts(target.accounts.begin(), target.accounts.end());
-    const bool startOfDay =
-        date.size() == 8 ? date < state.tradingDay : date < state.tradingDay.substr(0, 6);
-    // The live day's money as the venue marks it.
-    const std::string code = target.kind == Target::Kind::kMainAccount ? target.main->code
-                             : target.sub != nullptr                   ? target.sub->info->number
-                                                                       : std::string();
-    Funds f = VenueFunds(*state.venue, code);
+std::vector<venue::Detail> DetailsOf(const DeskState& state, const Target& target) {
     std::vector<venue::Detail> details;
-    for (const AccountState* a : accounts) {
+    for (const AccountState* a : target.accounts) {
         const std::vector<venue::Detail> own = state.venue->DetailsOf(a->info->number);
         details.insert(details.end(), own.begin(), own.end());
     }
-    double heldMargin = 0;
-    const std::string positionLines =
-        PositionLines(state.data, details, startOfDay, state.tradingDay, &heldMargin);
-    if (startOfDay) {
-        // Before the trading day: the equity the day started with and the
-        // positions carried into it, whatever today closed of them.
-        Funds start;
-        start.preBalance = start.balance = f.preBalance;
-        start.margin = heldMargin;
-        start.available = start.balance - start.margin;
-        f = start;
+    return details;
+}
+
+// The trading day as it stands.
+Figures LiveFigures(const DeskState& state, const Target& target) {
+    const std::string code = target.kind == Target::Kind::kMainAccount ? target.main->code
+                             : target.sub != nullptr                   ? target.sub->info->number
+                                                                       : std::string();
+    const Funds f = VenueFunds(*state.venue, code);
+    Figures out;
+    out.preBalance = f.preBalance;
+    out.deposit = f.deposit - f.withdraw;
+    out.closeProfit = f.closeProfit;
+    out.positionProfit = f.positionProfit;
+    out.commission = f.commission;
+    out.balance = f.balance;
+    out.margin = f.margin;
+    out.frozen = f.frozenMargin + f.frozenCommission;
+    out.available = f.available;
+    out.trades = TradeLines(
+        std::vector<const AccountState*>(target.accounts.begin(), target.accounts.end()));
+    out.positions = PositionLines(state.data, DetailsOf(state, target));
+    return out;
+}
+
+// A past day from the end-of-day records of the target's sub-accounts.
+Figures PastFigures(const DeskState& state, const Target& target,
+                    const std::vector<std::vector<DayRecord>>& records, size_t dayIndex) {
+    Figures out;
+    const std::string& day = records.front()[dayIndex].date;
+    for (const std::vector<DayRecord>& account : records) {
+        const DayRecord& r = account[dayIndex];
+        out.preBalance += r.preBalance;
+        out.deposit += r.deposit - r.withdraw;
+        out.closeProfit += r.closeProfit;
+        out.positionProfit += r.positionProfit;
+        out.commission += r.commission;
+        out.balance += r.balance;
+        for (const PastTrade& t : r.trades) {
+            out.trades += TradeLine(day, t.instrument, t.direction, t.offset, t.price, t.volume,
+                                    t.commission);
+        }
     }
+    std::vector<const SubAccount*> subs;
+    for (const AccountState* a : target.accounts) {
+        subs.push_back(a->info);
+    }
+    const HeldPositions held = PositionsHeld(state.data, subs, day, state.tradingDay);
+    out.positions = PositionLines(state.data, held.details);
+    out.margin = held.margin;
+    out.available = out.balance - out.margin;
+    return out;
+}
+
+// A month: the money it started with, the sums of its days' flows and trades,
+// and the last day's equity, margin and positions.
+Figures MonthFigures(const std::vector<Figures>& days) {
+    Figures out = days.back();
+    out.preBalance = days.front().preBalance;
+    out.deposit = out.closeProfit = out.positionProfit = out.commission = 0;
+    out.trades.clear();
+    for (const Figures& d : days) {
+        out.deposit += d.deposit;
+        out.closeProfit += d.closeProfit;
+        out.positionProfit += d.positionProfit;
+        out.commission += d.commission;
+        out.trades += d.trades;
+    }
+    return out;
+}
+
+std::string Render(const DeskState& state, const Target& target, const std::string& date,
+                   const Figures& f) {
     std::string account;
     std::string name;
     if (target.kind == Target::Kind::kMainAccount) {
@@ -153,25 +187,52 @@ std::string SettlementStatement(const DeskState& state, const Target& target,
         account = target.sub->info->number;
         name = target.sub->info->name;
     }
-    const double margin = f.margin;
+    const std::string none = Gbk("（无）\r\n");
     std::string text = state.data.settlementTemplate;
     Replace(&text, "company", state.data.settings.company);
     Replace(&text, "account", account);
     Replace(&text, "name", name);
     Replace(&text, "date", date);
     Replace(&text, "pre_balance", Money(f.preBalance));
-    Replace(&text, "deposit", Money(f.deposit - f.withdraw));
+    Replace(&text, "deposit", Money(f.deposit));
     Replace(&text, "close_profit", Money(f.closeProfit));
     Replace(&text, "position_profit", Money(f.positionProfit));
     Replace(&text, "commission", Money(f.commission));
     Replace(&text, "balance", Money(f.balance));
-    Replace(&text, "margin", Money(margin));
-    Replace(&text, "frozen", Money(f.frozenMargin + f.frozenCommission));
+    Replace(&text, "margin", Money(f.margin));
+    Replace(&text, "frozen", Money(f.frozen));
     Replace(&text, "available", Money(f.available));
-    Replace(&text, "risk", f.balance > 0 ? Money(margin / f.balance * 100) + "%" : "0.00%");
-    Replace(&text, "trades", startOfDay ? Gbk("（无）\r\n") : TradeLines(accounts));
-    Replace(&text, "positions", positionLines);
+    Replace(&text, "risk", f.balance > 0 ? Money(f.margin / f.balance * 100) + "%" : "0.00%");
+    Replace(&text, "trades", f.trades.empty() ? none : f.trades);
+    Replace(&text, "positions", f.positions.empty() ? none : f.positions);
     return text;
+}
+
+}  // namespace
+
+std::string SettlementStatement(const DeskState& state, const Target& target,
+                                const std::string& date) {
+    const std::vector<std::string> pastDays = PastTradingDays(state.data, state.tradingDay);
+    std::vector<std::vector<DayRecord>> records;  // per sub-account of the target
+    std::vector<Figures> days;
+    for (size_t i = 0; i < pastDays.size(); ++i) {
+        if (pastDays[i].compare(0, date.size(), date) != 0 || target.accounts.empty()) {
+            continue;
+        }
+        if (records.empty()) {
+            for (const AccountState* a : target.accounts) {
+                records.push_back(PastRecords(state.data, *a->info, pastDays));
+            }
+        }
+        days.push_back(PastFigures(state, target, records, i));
+    }
+    if (state.tradingDay.compare(0, date.size(), date) == 0) {
+        days.push_back(LiveFigures(state, target));
+    }
+    if (days.empty()) {
+        return std::string();
+    }
+    return Render(state, target, date, date.size() == 6 ? MonthFigures(days) : days.front());
 }
 
 std::vector<std::string> CutPieces(const std::string& text, size_t maxBytes) {
@@ -204,20 +265,19 @@ Records AnswerSettlement(DeskState& state, Caller& caller, const Request& reques
         Fail(answer, target.Refusal());
         return answer.Records();
     }
-    // No date asks for the last statement: that of the weekday before.
+    // No date asks for the last statement: that of the last past trading day.
     std::string date = request.Text(10);
     if (date.empty()) {
-        date = PreviousWeekday(state.tradingDay);
+        const std::vector<std::string> pastDays = PastTradingDays(state.data, state.tradingDay);
+        date = pastDays.empty() ? state.tradingDay : pastDays.back();
     }
     const bool digits = date.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || (date.size() != 8 && date.size() != 6)) {
         Fail(answer, errors::kBadDate);
         return answer.Records();
     }
-    if (date > state.tradingDay.substr(0, date.size())) {
-        Fail(answer, errors::kNoStatement);
-        return answer.Records();
-    }
+    // A day or month without a statement (a holiday, before the records, not
+    // settled yet) gets an empty statement: one last answer without text.
     for (const std::string& piece :
          CutPieces(SettlementStatement(state, target, date), kPieceBytes)) {
         answer.Add(FieldList().Tail(piece));

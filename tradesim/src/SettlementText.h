@@ -9,8 +9,9 @@
 namespace tradesim {
 
 // The statement of the target's accounts for date (yyyymmdd or yyyymm) from
-// the data's template. Days before the trading day show the state the day
-// started with; the trading day (or its month) shows the live state.
+// the data's template: a past trading day shows its end-of-day record, the
+// trading day its live state, a month the sum of its days. Empty for a day or
+// month without a statement.
 std::string SettlementStatement(const DeskState& state, const Target& target,
                                 const std::string& date);
 

@@ -11,6 +11,12 @@ venue::MarginRates Rates(const MarginRate& rate) {
                               rate.shortByVolume};
 }
 
+char Or(char value, char fallback) {
+    return value != '\0' ? value : fallback;
+}
+
+}  // namespace
+
 venue::Contract ContractOf(const Instrument& i) {
     venue::Contract c;
     c.exchange = i.exchange;
@@ -38,11 +44,23 @@ venue::Contract ContractOf(const Instrument& i) {
     return c;
 }
 
-char Or(char value, char fallback) {
-    return value != '\0' ? value : fallback;
+venue::Detail DetailOf(const DemoData& data, const StartPosition& p) {
+    venue::Detail d;
+    d.instrument = p.instrument;
+    d.direction = p.direction;
+    d.hedge = p.hedge;
+    d.volume = p.volume;
+    d.openPrice = p.openPrice;
+    d.openDate = p.openDate;
+    d.tradeId = p.tradeId;
+    if (const Instrument* combination = data.FindInstrument(p.combination)) {
+        d.tradeType = venue::kTradeCombinationLeg;
+        d.combination = p.combination;
+        d.combTradeId = p.combTradeId;
+        d.legId = combination->leg1 == p.instrument ? 0 : 1;
+    }
+    return d;
 }
-
-}  // namespace
 
 venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradingDay,
                                  uint32_t seed) {
@@ -60,20 +78,7 @@ venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradin
     for (const StartPosition& p : data.positions) {
         venue::StartPosition position;
         position.account = p.account;
-        venue::Detail& d = position.detail;
-        d.instrument = p.instrument;
-        d.direction = p.direction;
-        d.hedge = p.hedge;
-        d.volume = p.volume;
-        d.openPrice = p.openPrice;
-        d.openDate = p.openDate;
-        d.tradeId = p.tradeId;
-        if (const Instrument* combination = data.FindInstrument(p.combination)) {
-            d.tradeType = venue::kTradeCombinationLeg;
-            d.combination = p.combination;
-            d.combTradeId = p.combTradeId;
-            d.legId = combination->leg1 == p.instrument ? 0 : 1;
-        }
+        position.detail = DetailOf(data, p);
         setup.positions.push_back(position);
     }
     for (const DayTransfer& t : data.transfers) {

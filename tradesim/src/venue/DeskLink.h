@@ -14,6 +14,12 @@
 
 namespace tradesim {
 
+// The venue's contract of an instrument of the data.
+venue::Contract ContractOf(const Instrument& instrument);
+
+// The venue's detail of a position of the data.
+venue::Detail DetailOf(const DemoData& data, const StartPosition& position);
+
 venue::VenueSetup MakeVenueSetup(const DemoData& data, const std::string& tradingDay,
                                  uint32_t seed);
 
