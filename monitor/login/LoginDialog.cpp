@@ -11,6 +11,8 @@
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/GbkText.h"
+#include "shell/controls/SkinnedCombo.h"
+#include "shell/controls/SkinnedEdit.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
 #include "shell/win/DoubleBuffer.h"
@@ -42,6 +44,32 @@ void Place(HWND control, const RECT& rect, bool keepHeight = false) {
                  rect.bottom - rect.top, flags);
 }
 
+// The check box's place from the skin, wide enough for the tick picture and
+// its whole caption.
+RECT CheckBoxPlace(HWND check, RECT place) {
+    HDC dc = GetDC(check);
+    if (dc == nullptr) {
+        return place;
+    }
+    SIZE text = {};
+    {
+        SelectObjectScope font(dc, reinterpret_cast<HFONT>(SendMessageW(check, WM_GETFONT, 0, 0)));
+        const std::wstring caption = WindowText(check);
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    }
+    ReleaseDC(check, dc);
+    const int needed = BitmapSize(CurrentSkin().bitmaps.check[0][0].Get()).cx + 5 + text.cx + 2;
+    if (place.right - place.left < needed) {
+        place.right = place.left + needed;
+    }
+    return place;
+}
+
+bool IsField(int id) {
+    return id == IDC_LOGIN_ACCOUNT || id == IDC_LOGIN_PASSWORD || id == IDC_LOGIN_CODE ||
+           id == IDC_LOGIN_SECURITY || id == IDC_LOGIN_SERVERS;
+}
+
 std::string FieldText(HWND field, size_t maxChars) {
     std::wstring text = WindowText(field);
     if (text.size() > maxChars) {
@@ -52,15 +80,17 @@ std::string FieldText(HWND field, size_t maxChars) {
 
 }  // namespace
 
-// Watches the keys (and, on the password field, the keypad area) of one field.
-class LoginDialog::FieldKeys : public Wnd {
+// A skinned field that also watches its keys: Up and Down move between the
+// fields, and losing the focus may hide the keypad.
+template <class Skinned>
+class LoginDialog::FieldKeys : public Skinned {
   public:
     explicit FieldKeys(LoginDialog& owner) : owner_(owner) {}
 
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) &&
-            owner_.OnFieldKey(hwnd, static_cast<UINT>(wParam))) {
+            owner_.OnFieldKey(this->hwnd, static_cast<UINT>(wParam))) {
             *result = 0;
             return true;
         }
@@ -68,7 +98,7 @@ class LoginDialog::FieldKeys : public Wnd {
             // Decided after the focus has arrived where it goes.
             PostMessageW(owner_.hwnd, WM_APP, 0, 0);
         }
-        return Wnd::OnMessage(message, wParam, lParam, result);
+        return Skinned::OnMessage(message, wParam, lParam, result);
     }
 
   private:
@@ -81,11 +111,7 @@ LoginDialog::LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::st
       userRoot_(std::move(userRoot)),
       layout_(CurrentSkin().settings.login) {}
 
-LoginDialog::~LoginDialog() {
-    if (backgroundBrush_ != nullptr) {
-        DeleteObject(backgroundBrush_);
-    }
-}
+LoginDialog::~LoginDialog() = default;
 
 bool LoginDialog::Run() {
     return RunModal(GetModuleHandleW(nullptr), IDD_LOGIN, nullptr) == IDOK;
@@ -109,10 +135,18 @@ bool LoginDialog::OnInitDialog() {
     HWND security = Item(IDC_LOGIN_SECURITY);
     SendMessageW(security, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"验证码"));
     SendMessageW(security, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"动态密码"));
-    for (int id : {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CODE, IDC_LOGIN_SECURITY}) {
-        fieldKeys_.push_back(std::make_unique<FieldKeys>(*this));
-        fieldKeys_.back()->Subclass(Item(id));
+    for (int id : {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CODE}) {
+        auto field = std::make_unique<FieldKeys<SkinnedEdit>>(*this);
+        field->Attach(Item(id));
+        fields_.push_back(std::move(field));
     }
+    auto combo = std::make_unique<FieldKeys<SkinnedCombo>>(*this);
+    combo->Attach(security);
+    fields_.push_back(std::move(combo));
+    servers_.Attach(Item(IDC_LOGIN_SERVERS));
+    saveAccount_.Attach(Item(IDC_LOGIN_SAVEACCOUNT));
+    loginButton_.Attach(Item(IDOK));
+    exitButton_.Attach(Item(IDCANCEL));
     FillServers();
     LoadSavedValues();
     NewCode();
@@ -125,7 +159,6 @@ bool LoginDialog::OnInitDialog() {
     if (picture != nullptr && GetObjectW(picture, sizeof info, &info) != 0) {
         width = info.bmWidth;
         height = info.bmHeight;
-        backgroundBrush_ = CreatePatternBrush(picture);
     }
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
@@ -151,7 +184,7 @@ void LoginDialog::ApplyLayout() {
     Place(Item(IDC_LOGIN_NETWORK), layout_.sysLink1);
     // The link overlaps the server list's corner in the default layout: keep it on top.
     SetWindowPos(Item(IDC_LOGIN_NETWORK), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Place(Item(IDC_LOGIN_SAVEACCOUNT), layout_.check1);
+    Place(Item(IDC_LOGIN_SAVEACCOUNT), CheckBoxPlace(Item(IDC_LOGIN_SAVEACCOUNT), layout_.check1));
     Place(Item(IDC_LOGIN_HINT), layout_.static1);
     ShowWindow(Item(IDC_LOGIN_HINT), SW_HIDE);
     Place(Item(IDOK), layout_.button1);
@@ -297,19 +330,63 @@ void LoginDialog::PaintWithoutPicture(HDC dc, const RECT& client) {
     DrawTextW(dc, L"软键盘", -1, &keypad, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-// Static texts and check boxes lie on the skin's picture: their background is
-// the picture at their place, their text in the skin's message colour.
+// Static texts, the link and the check box lie on the skin's picture: their
+// background is the picture at their place, drawn here, and the brush they
+// fill with is hollow; their text is in the skin's message colour.
 INT_PTR LoginDialog::ControlBackground(HDC dc, HWND control) {
     SetBkMode(dc, TRANSPARENT);
-    if (backgroundBrush_ == nullptr) {
+    HBITMAP picture = CurrentSkin().bitmaps.login.Get();
+    if (picture == nullptr) {
         return reinterpret_cast<INT_PTR>(DialogBackgroundBrush());
     }
     SetTextColor(dc, layout_.msgColor);
     RECT rect;
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rect), 2);
-    SetBrushOrgEx(dc, -rect.left, -rect.top, nullptr);
-    return reinterpret_cast<INT_PTR>(backgroundBrush_);
+    MemoryDc source(dc);
+    SelectObjectScope select(source.Get(), picture);
+    BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, source.Get(), rect.left,
+           rect.top, SRCCOPY);
+    return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+}
+
+// Edits, the combo box and the server list: the skin's field colours; the
+// text of a disabled field in the disabled colour.
+INT_PTR LoginDialog::FieldColours(HDC dc, HWND control) {
+    const Skin& skin = CurrentSkin();
+    if (!skin.editBrush) {
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    SetTextColor(
+        dc, IsWindowEnabled(control) ? skin.colours.listText : skin.colours.buttonTextDisabled);
+    SetBkColor(dc, skin.colours.edit);
+    return reinterpret_cast<INT_PTR>(skin.editBrush.Get());
+}
+
+// "登录" and "退出" are the skin's LoginButton pictures (normal, hot, pressed,
+// disabled, default) with their caption; without the pictures, skinned buttons.
+bool LoginDialog::DrawItem(const DRAWITEMSTRUCT& draw) {
+    if (draw.CtlType != ODT_BUTTON || (draw.CtlID != IDOK && draw.CtlID != IDCANCEL)) {
+        return false;  // the check box draws its own caption
+    }
+    const Skin& skin = CurrentSkin();
+    const int state = static_cast<int>(draw.itemData);
+    HBITMAP face = state >= 0 && state < 5 ? skin.bitmaps.loginButton[state].Get() : nullptr;
+    const std::wstring caption = WindowText(draw.hwndItem);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0));
+    if (face == nullptr) {
+        DrawSkinnedButton(draw.hDC, draw.rcItem, state, caption.c_str(), font);
+        return true;
+    }
+    StretchBitmap(draw.hDC, face, draw.rcItem);
+    SelectObjectScope select(draw.hDC, font);
+    SetBkMode(draw.hDC, TRANSPARENT);
+    SetTextColor(draw.hDC, state == kButtonDisabled ? skin.colours.buttonTextDisabled
+                                                    : skin.colours.buttonText);
+    RECT area = draw.rcItem;
+    DrawTextW(draw.hDC, caption.c_str(), -1, &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    return true;
 }
 
 bool LoginDialog::OnLeftButton(POINT point) {
@@ -363,10 +440,25 @@ bool LoginDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
             PaintDialog();
             *result = TRUE;
             return true;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            *result = FieldColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return true;
         case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            *result =
-                ControlBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_CTLCOLORBTN: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            HWND control = reinterpret_cast<HWND>(lParam);
+            // Disabled fields ask as static texts do; they keep the field look.
+            *result = IsField(GetDlgCtrlID(control)) ? FieldColours(dc, control)
+                                                     : ControlBackground(dc, control);
+            return true;
+        }
+        case WM_DRAWITEM:
+            if (!DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) {
+                return false;
+            }
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+            *result = TRUE;
             return true;
         case WM_LBUTTONDOWN: {
             const POINT point = {static_cast<short>(LOWORD(lParam)),

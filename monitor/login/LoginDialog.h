@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "shell/Keypad.h"
+#include "shell/controls/SkinnedButton.h"
+#include "shell/controls/SkinnedCheck.h"
+#include "shell/controls/SkinnedListBox.h"
 #include "shell/skin/SkinSettings.h"
 #include "shell/win/Dialog.h"
 #include "shell/win/Wnd.h"
@@ -46,6 +49,7 @@ class LoginDialog : public Dialog {
     bool OnNotify(NMHDR* header, LRESULT* result) override;
 
   private:
+    template <class Skinned>
     class FieldKeys;
 
     void ApplyLayout();
@@ -55,6 +59,8 @@ class LoginDialog : public Dialog {
     void PaintDialog();
     void PaintWithoutPicture(HDC dc, const RECT& client);
     INT_PTR ControlBackground(HDC dc, HWND control);
+    INT_PTR FieldColours(HDC dc, HWND control);
+    bool DrawItem(const DRAWITEMSTRUCT& draw);
     void DrawCode(HDC dc);
     void DrawHint(HDC dc);
     bool OnLeftButton(POINT point);
@@ -73,13 +79,15 @@ class LoginDialog : public Dialog {
     std::string userRoot_;
     std::string section_;  // the trade system's short name
     LoginLayout layout_;
-    HBRUSH backgroundBrush_ = nullptr;  // the skin's picture, for the controls' backgrounds
     std::string code_;
     int codeAngles_[4] = {};
     COLORREF codeColors_[4] = {};
     std::mt19937 random_{std::random_device{}()};
     Keypad keypad_;
-    std::vector<std::unique_ptr<FieldKeys>> fieldKeys_;
+    std::vector<std::unique_ptr<Wnd>> fields_;  // the edits and the combo box, skinned
+    SkinnedListBox servers_;
+    SkinnedCheck saveAccount_;
+    SkinnedButton loginButton_, exitButton_;
     bool loggingIn_ = false;
     std::string password_;
     NetworkSettingsRunner networkSettings_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/DialogLook.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"QorKeypad";
@@ -16,7 +18,7 @@ bool Keypad::Make(HWND owner) {
     if (hwnd != nullptr) {
         return true;
     }
-    if (!RegisterClass(kClassName, 0, GetSysColorBrush(COLOR_BTNFACE))) {
+    if (!RegisterClass(kClassName, 0)) {
         return false;
     }
     if (!Create(kClassName, L"", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, 0, 0,
@@ -37,6 +39,7 @@ bool Keypad::Make(HWND owner) {
                 static_cast<INT_PTR>(i == 10 ? kBackspaceId : kFirstDigitId + i)),
             GetModuleHandleW(nullptr), nullptr);
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        keys_[i].Attach(button);
     }
     return true;
 }
@@ -74,6 +77,13 @@ void Keypad::HideUnlessFocused() {
 bool Keypad::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_MOUSEACTIVATE) {
         *result = MA_NOACTIVATE;  // the field keeps the focus
+        return true;
+    }
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, DialogBackgroundBrush());
+        *result = 1;
         return true;
     }
     return Wnd::OnMessage(message, wParam, lParam, result);

@@ -2,10 +2,12 @@
 // The shuffled on-screen keypad under a password field: 3 columns by 4 rows,
 // ten digit buttons in a new random order each time it opens and a
 // double-width "←退格" that deletes the last character. A digit is appended
-// only while the field holds fewer than 31 characters.
+// only while the field holds fewer than 31 characters. The keys are the
+// skin's buttons on the skin's background.
 #include <random>
 #include <string>
 
+#include "shell/controls/SkinnedButton.h"
 #include "shell/win/Wnd.h"
 
 constexpr int kKeypadMaxLength = 31;
@@ -28,6 +30,7 @@ class Keypad : public Wnd {
     bool Make(HWND owner);
 
     HWND field_ = nullptr;
+    SkinnedButton keys_[11];  // the ten digits, then "←退格"
     std::string digits_ = "0123456789";
     std::mt19937 random_{std::random_device{}()};
 };

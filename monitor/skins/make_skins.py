@@ -390,15 +390,6 @@ class SkinPainter:
         draw = ImageDraw.Draw(image)
         draw.text(xy, words, font=self.font(size), fill=rgb(colour), anchor=anchor)
 
-    def field(self, image, rect, inset=3):
-        x, y, w, h = rect
-        p = self.p
-        box = [x - inset - 1, y - inset, x + w + inset, y + h + inset - 1]
-        patch = image.crop((box[0] - 2, box[1] - 2, box[2] + 3, box[3] + 3))
-        shape = rounded(patch.width, patch.height, p["panel"], p["editBackground"],
-                        p["borderStrong"], 3, inset=(2, 2, 2, 2))
-        image.paste(shape, (box[0] - 2, box[1] - 2))
-
     def pictures(self, login_layout):
         p = self.p
         size = self.f["labelSize"]
@@ -444,26 +435,37 @@ class SkinPainter:
         for key, label in labels:
             x, y, w, h = l[key]
             self.text(login, (288, y + h // 2), label, 14, p["textDim"], anchor="lm")
-        for key in ("Edit1", "Edit2", "Edit3"):
-            self.field(login, l[key])
+        # The edits draw their own frames; the keypad area is a small button
+        # with a keypad sign.
         x, y, w, h = l["softkb"]
-        keypad = (x + w - 22, y + 1, x + w - 6, y + h - 3)
+        face = rounded(w, h, p["panel"], mix(p["panel"], p["borderStrong"], 0.35),
+                       p["borderStrong"], 3)
+        login.paste(face, (x, y))
         draw = ImageDraw.Draw(login)
-        draw.rounded_rectangle(keypad, radius=2, outline=rgb(p["textDim"]))
+        keypad = (x + (w - 16) // 2, y + 2, x + (w - 16) // 2 + 16, y + h - 3)
+        draw.rounded_rectangle(keypad, radius=2, outline=rgb(p["text"]))
         for row in range(2):
             for col in range(3):
-                cx = keypad[0] + 3 + col * 4
-                cy = keypad[1] + 4 + row * 5
-                draw.point((cx, cy), fill=rgb(p["textDim"]))
+                cx = keypad[0] + 4 + col * 4
+                cy = keypad[1] + 5 + row * 5
+                draw.point((cx, cy), fill=rgb(p["text"]))
         draw.line([(30, 405), (610, 405)], fill=rgb(p["border"]))
         self.put("login.bmp", login)
 
         bw, bh = login_layout["Button1"][2], login_layout["Button1"][3]
-        looks = [p["accent"], mix(p["accent"], "#ffffff", 0.15), p["accentDeep"],
-                 mix(p["border"], p["panel"], 0.3), p["accent"]]
+        # The captions are in ButtonText: light on the accent in a dark
+        # scheme, dark on a pale accent in a light one.
+        if sum(rgb(p["panel"])) > 3 * 128:
+            soft = p["accentSoft"]
+            looks = [soft, mix(soft, p["accent"], 0.15), mix(soft, p["accent"], 0.35),
+                     mix(p["border"], p["panel"], 0.3), soft]
+            rims = [p["accent"], p["accent"], p["accentDeep"], p["border"], p["accentDeep"]]
+        else:
+            looks = [p["accent"], mix(p["accent"], "#ffffff", 0.15), p["accentDeep"],
+                     mix(p["border"], p["panel"], 0.3), p["accent"]]
+            rims = [None, None, None, None, mix(p["accent"], "#ffffff", 0.35)]
         for state, fill in enumerate(looks):
-            button = rounded(bw, bh, mix(p["panel"], p["background"], 0.8), fill,
-                             mix(fill, "#ffffff", 0.35) if state == 4 else None, 4)
+            button = rounded(bw, bh, mix(p["panel"], p["background"], 0.8), fill, rims[state], 4)
             self.put("LoginButton%i.bmp" % state, button)
 
     def paint_all(self, login_layout):

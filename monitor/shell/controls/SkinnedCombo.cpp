@@ -38,6 +38,11 @@ void SkinnedCombo::PaintOver(HDC dc) {
     RECT inner = client;
     InflateRect(&inner, -1, -1);
     FrameRect(dc, &inner, skin.editBrush.Get());
+    // The platform may ring the item of a drop-down list in the system's
+    // window colour; in the skin that ring is the field's own colour.
+    if ((GetWindowLongW(hwnd, GWL_STYLE) & 0x3) == CBS_DROPDOWNLIST) {
+        FrameRect(dc, &info.rcItem, skin.editBrush.Get());
+    }
     if (info.stateButton != STATE_SYSTEM_INVISIBLE && info.rcButton.right > info.rcButton.left) {
         StretchBitmap(dc, skin.bitmaps.comboButton[ButtonState()].Get(), info.rcButton);
     }

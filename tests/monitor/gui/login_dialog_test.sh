@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The login dialog of QorAdmin.exe with the real trade bridge against the
 # simulator, driven with mouse and keys as a person would; its hint line is
-# read from outside. Empty fields, a wrong verification code (a new picture is
-# drawn) and an empty dynamic password are refused with their texts; "退出"
-# ends the program; started again, a mistyped password is refused with the
-# service's words in the hint line and the dialog usable, then the right one
-# logs in, saves the account and the security type and opens the main window,
-# which closes after "退出Kestrel？  ". The server group's name decides
-# .\goupdate.ini's NetWork. Run by with_tradesim.sh (QOR_TRADESIM_PORT).
+# read from outside and its look probed against the skin. Empty fields, a
+# wrong verification code (a new picture is drawn) and an empty dynamic
+# password are refused with their texts; "退出" ends the program; started
+# again, a mistyped password is refused with the service's words in the hint
+# line and the dialog usable, then the right one logs in, saves the account
+# and the security type and opens the main window, which closes after
+# "退出Kestrel？  ". The server group's name decides .\goupdate.ini's NetWork.
+# Run by with_tradesim.sh (QOR_TRADESIM_PORT).
 #   login_dialog_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
@@ -48,6 +49,18 @@ login=$("$gui" wait "$dir" '^Kestrel登录$' 60 "$pid") || fail "no login dialog
 sleep 1
 expect_hint "请选择网络类型相同、地理位置接近的站点。"
 [ "$(probe 'Kestrel登录' 1087 checked)" = 1 ] || fail "保存管理员账号 is not checked at first"
+
+# The dialog is drawn from the skin: picture, buttons, fields, check box and
+# code picture; the keypad's keys are the skin's buttons.
+"$gui" shot "$dir" "$out/login.png" "$login" || fail "screenshot"
+/usr/bin/python3 "$src/tests/monitor/gui/login_skin_check.py" "$out/login.png" "$out/program/skin/0/0" ||
+  fail "the login dialog does not look like its skin ($out/login.png)"
+"$gui" click "$dir" "$login" 550 298              # the keypad area
+sleep 0.5
+"$gui" shot "$dir" "$out/keypad.png" || fail "screenshot"
+read -r left top _ <<<"$(probe 'Kestrel登录')"
+/usr/bin/python3 "$src/tests/monitor/gui/login_skin_check.py" "$out/login.png" "$out/program/skin/0/0" \
+  "$out/keypad.png" "$left" "$top" || fail "the keypad does not look like the skin's buttons ($out/keypad.png)"
 
 "$gui" click "$dir" "$login" 495 429               # 登录 with nothing typed
 expect_hint "请填写客户号及交易密码"
