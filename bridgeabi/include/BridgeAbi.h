@@ -55,6 +55,10 @@ extern "C" {
 #define BRIDGE_STATE_BROKEN (-1)       /* network broken, reconnecting */
 #define BRIDGE_STATE_DISCONNECTED (-2) /* disconnected by the server */
 
+// Settlement statement kinds (QuerySettlementInfo).
+#define BRIDGE_STATEMENT_MONTHLY 0 /* month yyyymm */
+#define BRIDGE_STATEMENT_DAILY 1   /* date yyyymmdd */
+
 // Market open / close (kind 30, lParam low word; high word = exchange index).
 #define BRIDGE_MARKET_OPEN 1
 #define BRIDGE_MARKET_CLOSE 2

@@ -92,6 +92,24 @@ AccountHeader MakeHeader(char accountFlag, std::string_view investorId) {
     return header;
 }
 
+bool StatementDay(std::string_view text, int kind, std::string* day) {
+    text = Trim(text);
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    if (kind == BRIDGE_STATEMENT_DAILY && (text.empty() || text.size() == 8)) {
+        *day = std::string(text);
+        return true;
+    }
+    if (kind == BRIDGE_STATEMENT_MONTHLY && (text.size() == 6 || text.size() == 8)) {
+        *day = std::string(text.substr(0, 6));
+        return true;
+    }
+    return false;
+}
+
 int32_t OrderNumberOf(std::string_view orderRef, int32_t brokerOrderSeq) {
     const int32_t number = ParseInt(orderRef, 0);
     return number > 0 ? number : brokerOrderSeq;

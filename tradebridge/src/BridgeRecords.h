@@ -30,6 +30,10 @@ AccountHeader MakeHeader(char accountFlag, std::string_view investorId);
 
 // The kernel's order number of an order: its numeric order reference, or
 // the broker's sequence number when the reference is not a positive number.
+// The TradingDay of a statement request: for the daily kind the date
+// (yyyymmdd; empty asks for the latest statement), for the monthly kind the
+// month (yyyymm; a date stands for its month). False for any other text or kind.
+bool StatementDay(std::string_view text, int kind, std::string* day);
 int32_t OrderNumberOf(std::string_view orderRef, int32_t brokerOrderSeq);
 
 void ToOrderRecord(const CThostFtdcOrderField& order, OrderRecord* out);

@@ -92,7 +92,8 @@ const BridgeExchange* Exchanges::Get(int index) const {
     if (index < 0 || index >= BRIDGE_EXCHANGE_COUNT) {
         return nullptr;
     }
-    return &table_[index];
+    std::lock_guard<std::mutex> lock(mutex_);
+    return table_[index].syncTick != 0 ? &table_[index] : nullptr;
 }
 
 void Exchanges::Reset() {

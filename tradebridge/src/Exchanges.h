@@ -24,7 +24,8 @@ class Exchanges {
     void Synchronise(int index, int32_t hhmmss, uint32_t tick);
     // The kernel's advanced clock; false for an unknown index or a bad time.
     bool SetTime(int index, int32_t hhmmss, uint32_t tick);
-    // Stable pointer (valid as long as this object); null for an unknown index.
+    // Stable pointer (valid as long as this object); null for an unknown index
+    // and for an exchange whose clock was never synchronised (none to report).
     const BridgeExchange* Get(int index) const;
     // Forget all clocks (logout).
     void Reset();

@@ -42,12 +42,17 @@ void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAcc
     if (pGroupAccount != nullptr) {
         ToAccountEvent(*pGroupAccount, &event);
     }
+    bool repeated = false;
     const bool known = WithPending(nRequestID, [&](Pending& pending) {
         if (pGroupAccount == nullptr) {
             return;
         }
         // Main accounts are nodes of the kernel too: each one its sub-accounts
-        // name is announced once, after the sub-accounts.
+        // name is announced once, after the sub-accounts, unless the service
+        // listed it among the group accounts itself.
+        if (event.number == 0) {
+            repeated = !pending.listedMains.insert(std::string(FieldText(event.code))).second;
+        }
         const std::string main(FieldText(event.mainCode));
         auto& seen = pending.mainAccounts;
         if (!main.empty() && std::find(seen.begin(), seen.end(), main) == seen.end()) {
@@ -63,7 +68,7 @@ void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAcc
     if (!known) {
         return;
     }
-    if (pGroupAccount != nullptr) {
+    if (pGroupAccount != nullptr && !repeated) {
         poster_.PostCopy(BRIDGE_EV_GROUP_ACCOUNT, 0, event);
     }
     if (bIsLast) {
@@ -72,6 +77,9 @@ void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAcc
             return;
         }
         for (const std::string& main : pending.mainAccounts) {
+            if (pending.listedMains.count(main) != 0) {
+                continue;
+            }
             AccountEvent node;
             std::memset(&node, 0, sizeof node);
             CopyText(node.code, main);
@@ -117,6 +125,7 @@ void TraderSession::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInf
         OrderRecord order;
         ToOrderRecord(*pOrder, &order);
         order.account = pending.account.header;
+        NumberOrder(*pOrder, &order);
         poster_.PostCopy(BRIDGE_EV_ORDER, 0, order);
     }
     if (bIsLast) {
@@ -137,6 +146,7 @@ void TraderSession::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInf
         TradeRecord trade;
         ToTradeRecord(*pTrade, ++tradeSequence_, &trade);
         trade.account = pending.account.header;
+        NumberTrade(*pTrade, &trade);
         poster_.PostCopy(BRIDGE_EV_TRADE, 0, trade);
     }
     if (bIsLast) {
@@ -206,64 +216,69 @@ void TraderSession::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradi
     }
 }
 
-void TraderSession::OnRspQryInstrumentMarginRate(
-    CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate, CThostFtdcRspInfoField* pRspInfo,
-    int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+template <typename Record, typename Post>
+void TraderSession::AnswerOneRecord(int requestId, CThostFtdcRspInfoField* info, bool last,
+                                    const Record* record, Post post) {
+    if (stopping_ || HandleFailure(requestId, info)) {
         return;
     }
     Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending) || pInstrumentMarginRate == nullptr) {
+    if (!FindPending(requestId, last, &pending)) {
         return;
     }
-    MarginRateEvent event;
-    ToMarginRateEvent(*pInstrumentMarginRate, pending.account.header, &event);
-    poster_.PostCopy(BRIDGE_EV_MARGIN_RATE, 0, event);
+    if (record != nullptr) {
+        if (!last) {
+            WithPending(requestId, [](Pending& entry) { entry.answered = true; });
+        }
+        post(*record, pending);
+    } else if (last && !pending.answered) {
+        FailWithoutRecord(pending);
+    }
+}
+
+void TraderSession::OnRspQryInstrumentMarginRate(
+    CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate, CThostFtdcRspInfoField* pRspInfo,
+    int nRequestID, bool bIsLast) {
+    AnswerOneRecord(nRequestID, pRspInfo, bIsLast, pInstrumentMarginRate,
+                    [&](const CThostFtdcInstrumentMarginRateField& rate, const Pending& pending) {
+                        MarginRateEvent event;
+                        ToMarginRateEvent(rate, pending.account.header, &event);
+                        poster_.PostCopy(BRIDGE_EV_MARGIN_RATE, 0, event);
+                    });
 }
 
 void TraderSession::OnRspQryInstrumentCommissionRate(
     CThostFtdcInstrumentCommissionRateField* pInstrumentCommissionRate,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending) || pInstrumentCommissionRate == nullptr) {
-        return;
-    }
-    CommissionRateEvent event;
-    ToCommissionRateEvent(*pInstrumentCommissionRate, pending.account.header, &event);
-    poster_.PostCopy(BRIDGE_EV_COMMISSION_RATE, 0, event);
+    AnswerOneRecord(
+        nRequestID, pRspInfo, bIsLast, pInstrumentCommissionRate,
+        [&](const CThostFtdcInstrumentCommissionRateField& rate, const Pending& pending) {
+            CommissionRateEvent event;
+            ToCommissionRateEvent(rate, pending.account.header, &event);
+            poster_.PostCopy(BRIDGE_EV_COMMISSION_RATE, 0, event);
+        });
 }
 
 void TraderSession::OnRspQueryMaxOrderVolume(
     CThostFtdcQueryMaxOrderVolumeField* pQueryMaxOrderVolume, CThostFtdcRspInfoField* pRspInfo,
     int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending) || pQueryMaxOrderVolume == nullptr) {
-        return;
-    }
-    MaxVolumeEvent event;
-    ToMaxVolumeEvent(*pQueryMaxOrderVolume, pending.account.header, &event);
-    poster_.PostCopy(BRIDGE_EV_MAX_VOLUME, 0, event);
+    AnswerOneRecord(nRequestID, pRspInfo, bIsLast, pQueryMaxOrderVolume,
+                    [&](const CThostFtdcQueryMaxOrderVolumeField& limits, const Pending& pending) {
+                        MaxVolumeEvent event;
+                        ToMaxVolumeEvent(limits, pending.account.header, &event);
+                        poster_.PostCopy(BRIDGE_EV_MAX_VOLUME, 0, event);
+                    });
 }
 
 void TraderSession::OnRspQryBrokerTradingParams(
     CThostFtdcBrokerTradingParamsField* pBrokerTradingParams, CThostFtdcRspInfoField* pRspInfo,
     int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending) || pBrokerTradingParams == nullptr) {
-        return;
-    }
-    TradingParamsEvent event;
-    ToTradingParams(*pBrokerTradingParams, &event);
-    poster_.PostCopy(BRIDGE_EV_TRADING_PARAMS, 0, event);
+    AnswerOneRecord(nRequestID, pRspInfo, bIsLast, pBrokerTradingParams,
+                    [&](const CThostFtdcBrokerTradingParamsField& params, const Pending&) {
+                        TradingParamsEvent event;
+                        ToTradingParams(params, &event);
+                        poster_.PostCopy(BRIDGE_EV_TRADING_PARAMS, 0, event);
+                    });
 }
 
 void TraderSession::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,

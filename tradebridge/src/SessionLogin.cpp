@@ -95,6 +95,7 @@ void TraderSession::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
         }
         loginTime_ = std::string(FieldText(login.LoginTime));
         systemName_ = std::string(FieldText(login.SystemName));
+        orderNumbers_.AddOwnSession(login.FrontID, login.SessionID);
     }
     const int first = FirstOrderRef(login.MaxOrderRef);
     int current = orderRef_.load();

@@ -18,10 +18,13 @@ void TraderSession::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     }
     OrderRecord order;
     ToOrderRecord(*pOrder, &order);
+    NumberOrder(*pOrder, &order);
     {
-        // The service took the order: a refusal of its insertion can no longer come.
         std::lock_guard<std::mutex> lock(mutex_);
-        sentOrders_.erase(std::string(FieldText(pOrder->OrderRef)));
+        if (orderNumbers_.IsOwnSession(pOrder->FrontID, pOrder->SessionID)) {
+            // The service took our order: a refusal of its insertion can no longer come.
+            sentOrders_.erase(std::string(FieldText(pOrder->OrderRef)));
+        }
         if (order.orderStatus == '0' || order.orderStatus == '5') {
             // A final order: no answer to a cancel of it is outstanding any more.
             for (auto it = cancels_.begin(); it != cancels_.end();) {
@@ -38,6 +41,7 @@ void TraderSession::OnRtnTrade(CThostFtdcTradeField* pTrade) {
     }
     TradeRecord trade;
     ToTradeRecord(*pTrade, ++tradeSequence_, &trade);
+    NumberTrade(*pTrade, &trade);
     poster_.PostCopy(BRIDGE_EV_TRADE_RETURN, 0, trade);
 }
 
@@ -55,22 +59,18 @@ void TraderSession::OnRtnInstrumentStatus(CThostFtdcInstrumentStatusField* pInst
         return;
     }
     const int index = Exchanges::IndexOf(FieldText(pInstrumentStatus->ExchangeID));
-    int state = 0;
-    if (pInstrumentStatus->InstrumentStatus == '2') {
-        state = BRIDGE_MARKET_OPEN;
-    } else if (pInstrumentStatus->InstrumentStatus == '6') {
-        state = BRIDGE_MARKET_CLOSE;
+    std::string_view product = Trim(FieldText(pInstrumentStatus->InstrumentID));
+    if (product.empty()) {
+        product = Trim(FieldText(pInstrumentStatus->ExchangeInstID));
     }
-    if (index < 0 || state == 0) {
-        return;
-    }
+    int state;
     {
-        // Status comes per instrument; the kernel hears of each exchange change once.
+        // Status comes per product; the kernel hears of each exchange's change once.
         std::lock_guard<std::mutex> lock(mutex_);
-        if (marketState_[index] == state) {
-            return;
-        }
-        marketState_[index] = state;
+        state = markets_.Apply(index, product, pInstrumentStatus->InstrumentStatus);
+    }
+    if (state == 0) {
+        return;
     }
     const uint32_t value = static_cast<uint32_t>(state) | (static_cast<uint32_t>(index) << 16);
     poster_.PostValue(BRIDGE_EV_MARKET_STATUS, 0, static_cast<intptr_t>(value));

@@ -154,6 +154,17 @@ int TraderSession::PatchPosition(int accountId, const char* instrument, double p
     return SendResult(result);
 }
 
+void TraderSession::NumberOrder(const CThostFtdcOrderField& source, OrderRecord* order) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    order->orderNumber = orderNumbers_.OfOrder(order->account, source.FrontID, source.SessionID,
+                                               FieldText(source.OrderRef), source.BrokerOrderSeq);
+}
+
+void TraderSession::NumberTrade(const CThostFtdcTradeField& source, TradeRecord* trade) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    trade->orderNumber = orderNumbers_.OfTrade(trade->account, source.BrokerOrderSeq);
+}
+
 void TraderSession::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder,
                                      CThostFtdcRspInfoField* pRspInfo, int /*nRequestID*/,
                                      bool /*bIsLast*/) {

@@ -241,11 +241,14 @@ int TraderSession::QueryMaxVolume(int accountId, const char* instrument, double 
     });
 }
 
-int TraderSession::QuerySettlement(int accountId, const char* accountCode, const char* date) {
+int TraderSession::QuerySettlement(int accountId, const char* accountCode, const char* date,
+                                   int kind) {
     Pending pending;
     pending.kind = BRIDGE_EV_SETTLEMENT;
     pending.accountId = accountId;
-    if (!MakeAccountRef(accountId, accountCode, &pending.account)) {
+    std::string day;
+    if (!MakeAccountRef(accountId, accountCode, &pending.account) ||
+        !StatementDay(SafeText(date), kind, &day)) {
         return BRIDGE_ERR_BAD_ARGUMENT;
     }
     const AccountRef account = pending.account;
@@ -254,7 +257,7 @@ int TraderSession::QuerySettlement(int accountId, const char* accountCode, const
         std::memset(&query, 0, sizeof query);
         query.AccountFlag = account.flag;
         CopyText(query.InvestorID, account.investorId);
-        CopyText(query.TradingDay, Trim(SafeText(date)));
+        CopyText(query.TradingDay, day);
         return api_->ReqQrySettlementInfo(&query, requestId);
     });
 }

@@ -25,6 +25,7 @@ bool TraderSession::FindPending(int requestId, bool take, Pending* out) {
     if (it == pending_.end()) {
         return false;
     }
+    it->second.activeTick = TickCount();
     if (take) {
         *out = std::move(it->second);
         pending_.erase(it);
@@ -52,6 +53,12 @@ void TraderSession::PostFailure(const Pending& pending, std::string_view text) {
         return;
     }
     poster_.PostText(pending.kind, 1, text);
+}
+
+void TraderSession::FailWithoutRecord(const Pending& pending) {
+    if (!stopping_) {
+        PostFailure(pending, texts::kNoRecordText);
+    }
 }
 
 bool TraderSession::HandleFailure(int requestId, CThostFtdcRspInfoField* info) {
@@ -92,7 +99,9 @@ void TraderSession::FailExpiredPending(uint32_t now) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = pending_.begin(); it != pending_.end();) {
-            if (now - it->second.sentTick < static_cast<uint32_t>(config_.queryTimeoutMs)) {
+            // Counted from the last answer: a long answer that keeps coming is not cut off.
+            // (An answer that came after now reads as a negative wait.)
+            if (static_cast<int32_t>(now - it->second.activeTick) < config_.queryTimeoutMs) {
                 ++it;
                 continue;
             }

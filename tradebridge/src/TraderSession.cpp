@@ -65,7 +65,14 @@ bool TraderSession::Ready() const {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& entry : pending_) {
-        if (!entry.second.quotePoll) {
+        const Pending& pending = entry.second;
+        // A refresh would mix its answers with those of the load chain's kinds;
+        // the poller's quotes, the clock's re-query of one position, order
+        // limits and statements run beside it.
+        const bool beside = pending.quotePoll || pending.kind == BRIDGE_EV_SINGLE_POSITION ||
+                            pending.kind == BRIDGE_EV_MAX_VOLUME ||
+                            pending.kind == BRIDGE_EV_SETTLEMENT;
+        if (!beside) {
             return false;
         }
     }

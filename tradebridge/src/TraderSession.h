@@ -23,6 +23,8 @@
 #include "BridgeRecords.h"
 #include "EventSink.h"
 #include "Exchanges.h"
+#include "MarketStates.h"
+#include "OrderNumbers.h"
 #include "Platform.h"
 #include "QuoteBook.h"
 #include "ThostFtdcTraderApi.h"
@@ -56,7 +58,8 @@ class TraderSession final : public CThostFtdcTraderSpi {
     void Stop();
 
     bool LoggedIn() const { return loggedIn_.load(); }
-    // Logged in with no query waiting for its answer.
+    // Whether a refresh may start: logged in, and no query of the kinds a
+    // refresh asks for is waiting for its answer.
     bool Ready() const;
     // Trade date "yyyymmdd" (buffer of BRIDGE_TRADE_DATE_SIZE), returned as an integer.
     int TradeDate(char* buffer) const;
@@ -82,7 +85,8 @@ class TraderSession final : public CThostFtdcTraderSpi {
     int QueryCommissionRate(int accountId, const char* accountCode, const char* instrument);
     int QueryMaxVolume(int accountId, const char* instrument, double price, char direction,
                        char offset, char hedge);
-    int QuerySettlement(int accountId, const char* accountCode, const char* date);
+    // kind: BRIDGE_STATEMENT_DAILY (date yyyymmdd) or BRIDGE_STATEMENT_MONTHLY (month yyyymm).
+    int QuerySettlement(int accountId, const char* accountCode, const char* date, int kind);
     int InsertOrder(int accountId, const char* instrument, const char* exchange, double price,
                     int volume, char direction, char offset, char hedge, char priceType,
                     int* orderNumber, char* text);
@@ -164,14 +168,16 @@ class TraderSession final : public CThostFtdcTraderSpi {
         int kind = 0;  // event kind of the answers
         AccountRef account;
         int accountId = 0;
-        bool quotePoll = false;  // the poller's own market-data request
-        uint32_t sentTick = 0;
-        char direction = 0;  // single position: the side asked for
+        bool quotePoll = false;   // the poller's own market-data request
+        uint32_t activeTick = 0;  // when sent, then when its last answer came
+        bool answered = false;    // a record came before the last answer
+        char direction = 0;       // single position: the side asked for
         char hedge = 0;
         PositionMerger positions;
         std::string text;                                        // settlement pieces joined
         std::vector<std::pair<std::string, std::string>> rates;  // contracts: rate lists
         std::vector<std::string> mainAccounts;                   // group accounts: main codes seen
+        std::set<std::string> listedMains;  // group accounts: main accounts listed themselves
     };
     // An order this session sent, for its refusal.
     struct SentOrder {
@@ -185,8 +191,9 @@ class TraderSession final : public CThostFtdcTraderSpi {
     template <typename Send>
     int Issue(Pending pending, Send send);
     // Takes the pending query of requestId out when last (or when asked).
+    // Every answer counts as a sign of life of its query (the time-out).
     bool FindPending(int requestId, bool take, Pending* out);
-    // Runs fn on the pending entry under the lock; false when unknown.
+    // Runs fn on the pending entry under the lock, marking it answered; false when unknown.
     template <typename Fn>
     bool WithPending(int requestId, Fn fn);
     // The answer's failure, when there is one: posts it on the failure channel
@@ -194,7 +201,16 @@ class TraderSession final : public CThostFtdcTraderSpi {
     bool HandleFailure(int requestId, CThostFtdcRspInfoField* info);
     void PostFailure(const Pending& pending, std::string_view text);
     void FailAllPending(std::string_view text);
-    // Fails the queries that waited longer than the query time-out.
+    // A query whose answer must carry a record ended without one: its failure,
+    // so that nothing waits for it.
+    void FailWithoutRecord(const Pending& pending);
+    // The answer of a query that is answered by one record (rates, order
+    // limits, trading parameters): post(record, pending) for a record, the
+    // failure when the answer ends without any.
+    template <typename Record, typename Post>
+    void AnswerOneRecord(int requestId, CThostFtdcRspInfoField* info, bool last,
+                         const Record* record, Post post);
+    // Fails the queries that waited longer than the query time-out for an answer.
     void FailExpiredPending(uint32_t now);
     int SendResult(int result) const;
     void WriteRateFile(const Pending& pending);
@@ -205,6 +221,9 @@ class TraderSession final : public CThostFtdcTraderSpi {
     void PollQuotes();
     void RunTicker();
     int QueryAccountRecords(int kind, int accountId, const char* accountCode);
+    // Order numbers of converted records whose account header is set (OrderNumbers).
+    void NumberOrder(const CThostFtdcOrderField& source, OrderRecord* order);
+    void NumberTrade(const CThostFtdcTradeField& source, TradeRecord* trade);
 
     EventSink& sink_;
     EventPoster poster_;
@@ -220,8 +239,9 @@ class TraderSession final : public CThostFtdcTraderSpi {
 
     mutable std::mutex mutex_;  // guards everything below
     std::map<int, Pending> pending_;
-    std::map<int, int> cancels_;                    // request id -> order number
-    std::map<std::string, SentOrder> sentOrders_;   // order reference -> order
+    std::map<int, int> cancels_;                   // request id -> order number
+    std::map<std::string, SentOrder> sentOrders_;  // order reference -> order
+    OrderNumbers orderNumbers_;
     std::map<std::string, std::string> mainOfSub_;  // sub-account -> main account
     std::set<std::string> mainCodes_;               // main accounts of the group accounts
     std::map<std::string, std::map<std::string, std::string>> rateSections_;
@@ -230,7 +250,7 @@ class TraderSession final : public CThostFtdcTraderSpi {
     std::string investorName_;
     std::string loginTime_;
     std::string systemName_;
-    int marketState_[BRIDGE_EXCHANGE_COUNT] = {};
+    MarketStates markets_;
     int pollsOutstanding_ = 0;
 
     std::atomic<bool> loggedIn_{false};
@@ -254,7 +274,7 @@ int TraderSession::Issue(Pending pending, Send send) {
         return BRIDGE_ERR_NOT_CONNECTED;
     }
     const int requestId = NextRequestId();
-    pending.sentTick = TickCount();
+    pending.activeTick = TickCount();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.emplace(requestId, std::move(pending));
@@ -279,6 +299,7 @@ bool TraderSession::WithPending(int requestId, Fn fn) {
     if (it == pending_.end()) {
         return false;
     }
+    it->second.activeTick = TickCount();
     fn(it->second);
     return true;
 }

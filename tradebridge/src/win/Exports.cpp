@@ -369,10 +369,10 @@ int QueryMaxOrderVolume(int accountId, const char* instrument, const ContractRec
     });
 }
 
-int QuerySettlementInfo(int accountId, const char* accountCode, const char* date, int /*kind*/,
+int QuerySettlementInfo(int accountId, const char* accountCode, const char* date, int kind,
                         int /*reserved*/) {
     return WithSession([&](TraderSession& session) {
-        return session.QuerySettlement(accountId, accountCode, date);
+        return session.QuerySettlement(accountId, accountCode, date, kind);
     });
 }
 

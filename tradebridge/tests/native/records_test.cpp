@@ -19,6 +19,36 @@ void Set(char (&field)[N], const char* text) {
     field[length] = '\0';
 }
 
+TEST(StatementDay, TheKindDecidesTheFormOfTheDay) {
+    struct Case {
+        const char* text;
+        int kind;
+        bool valid;
+        const char* day;
+    } cases[] = {
+        {"20250612", BRIDGE_STATEMENT_DAILY, true, "20250612"},
+        {" 20250612 ", BRIDGE_STATEMENT_DAILY, true, "20250612"},
+        {"", BRIDGE_STATEMENT_DAILY, true, ""},  // the latest statement
+        {"202506", BRIDGE_STATEMENT_DAILY, false, ""},
+        {"2025061", BRIDGE_STATEMENT_DAILY, false, ""},
+        {"2025-06-12", BRIDGE_STATEMENT_DAILY, false, ""},
+        {"202506", BRIDGE_STATEMENT_MONTHLY, true, "202506"},
+        {"20250612", BRIDGE_STATEMENT_MONTHLY, true, "202506"},  // a day names its month
+        {"", BRIDGE_STATEMENT_MONTHLY, false, ""},
+        {"2025", BRIDGE_STATEMENT_MONTHLY, false, ""},
+        {"2025ab", BRIDGE_STATEMENT_MONTHLY, false, ""},
+        {"202506", 2, false, ""},
+        {"20250612", -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string day = "unchanged";
+        EXPECT_EQ(StatementDay(c.text, c.kind, &day), c.valid) << c.text << " " << c.kind;
+        if (c.valid) {
+            EXPECT_EQ(day, c.day) << c.text << " " << c.kind;
+        }
+    }
+}
+
 TEST(AccountRef, SubAccountsByNumberMainAccountsByCode) {
     AccountRef ref;
     ASSERT_TRUE(MakeAccountRef(1000023, "1000023", &ref));

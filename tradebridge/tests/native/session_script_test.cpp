@@ -16,6 +16,7 @@
 #include "QuoteBook.h"
 #include "RecordMemory.h"
 #include "ScriptServer.h"
+#include "ScriptedSession.h"
 #include "TestProcess.h"
 #include "Text.h"
 #include "Texts.h"
@@ -29,66 +30,6 @@ using tradebridge::FieldText;
 // "密码错误" and "部分成交" in GBK.
 const char kWrongPassword[] = "\xc3\xdc\xc2\xeb\xb4\xed\xce\xf3";
 const char kPartlyTraded[] = "\xb2\xbf\xb7\xd6\xb3\xc9\xbd\xbb";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ScriptedSession : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Started());
-        ASSERT_TRUE(flow.Valid());
-    }
-    void TearDown() override {
-        if (session) {
-            session->Stop();
-        }
-        session.reset();
-    }
-
-    tradebridge::SessionConfig Config() {
-        tradebridge::SessionConfig config;
-        config.fronts = {server.Address()};
-        config.serverIndex = 2;
-        config.flowPath = flow.Path() + "/flow/";
-        config.account = "8001";
-        config.password = "123456";
-        config.productInfo = "1.4A";
-        config.quotePollMs = 100;
-        config.loginTimeoutMs = 10000;
-        return config;
-    }
-
-    void Start(tradebridge::SessionConfig config) {
-        session = std::make_unique<tradebridge::TraderSession>(events, exchanges, quotes,
-                                                               std::move(config));
-        ASSERT_TRUE(session->Start());
-    }
-
-    // Starts and waits for the investor event; the login summary file is removed.
-    void StartAndLogIn() {
-        Start(Config());
-        Event investor;
-        ASSERT_TRUE(events.TakeOne(BRIDGE_EV_INVESTOR, &investor));
-        ASSERT_EQ(investor.channel, 0);
-        std::remove(investor.As<InvestorEvent>().tempPath);
-        EventQueue::Release(investor);
-        Event state;
-        ASSERT_TRUE(events.TakeOne(BRIDGE_EV_CONNECTION, &state));
-        ASSERT_EQ(state.value, BRIDGE_STATE_CONNECTED);
-    }
-
-    ScriptServer server;
-    testsupport::TempDir flow;
-    EventQueue events;
-    tradebridge::Exchanges exchanges;
-    tradebridge::QuoteBook quotes{8};
-    std::unique_ptr<tradebridge::TraderSession> session;
-};
 
 TEST_F(ScriptedSession, LoginReportsConnectingStateAndInvestor) {
     Start(Config());
@@ -225,7 +166,7 @@ TEST_F(ScriptedSession, StatementInPiecesIsJoinedIntoAShortTemporaryPath) {
             "A|6072|" + id + "|1000023|Y|last piece",
         };
     });
-    ASSERT_EQ(session->QuerySettlement(1000023, "1000023", "20250611"), 0);
+    ASSERT_EQ(session->QuerySettlement(1000023, "1000023", "20250611", BRIDGE_STATEMENT_DAILY), 0);
     Event statement;
     ASSERT_TRUE(events.TakeOne(BRIDGE_EV_SETTLEMENT, &statement));
     ASSERT_EQ(statement.channel, 0);
@@ -248,7 +189,7 @@ TEST_F(ScriptedSession, StatementFailureCarriesTheTextAndTheAccount) {
         return std::vector<std::string>{Record(
             {"A", "6072", std::to_string(request.requestId), "M001", "N", "-3", "no statement"})};
     });
-    ASSERT_EQ(session->QuerySettlement(0, "M001", "20250611"), 0);
+    ASSERT_EQ(session->QuerySettlement(0, "M001", "20250611", BRIDGE_STATEMENT_DAILY), 0);
     Event failure;
     ASSERT_TRUE(events.TakeOne(BRIDGE_EV_SETTLEMENT, &failure));
     EXPECT_NE(failure.channel, 0);

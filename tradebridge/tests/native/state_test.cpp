@@ -1,5 +1,6 @@
 // The bridge's own state: record memory, the quote subscription and its
-// change detection, the exchange table and clocks.
+// change detection, the exchange table and clocks, the exchanges' open and
+// close, and the order numbers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "Exchanges.h"
+#include "MarketStates.h"
+#include "OrderNumbers.h"
 #include "QuoteBook.h"
 #include "RecordMemory.h"
 
@@ -118,7 +121,9 @@ TEST(Exchanges, IndexRankAndCloseToday) {
 
 TEST(Exchanges, ClocksAreSynchronisedMovedAndForgotten) {
     Exchanges exchanges;
-    EXPECT_EQ(exchanges.Get(0)->syncTick, 0u);
+    for (int i = 0; i < BRIDGE_EXCHANGE_COUNT; ++i) {
+        EXPECT_EQ(exchanges.Get(i), nullptr) << i;  // never synchronised: none
+    }
     exchanges.Synchronise(1, 90100, 0);  // tick 0 would read as "not synchronised"
     EXPECT_EQ(exchanges.Get(1)->syncTime, 90100);
     EXPECT_NE(exchanges.Get(1)->syncTick, 0u);
@@ -130,10 +135,78 @@ TEST(Exchanges, ClocksAreSynchronisedMovedAndForgotten) {
     EXPECT_FALSE(exchanges.SetTime(1, 236000, 1));
     EXPECT_FALSE(exchanges.SetTime(1, 240000, 1));
     EXPECT_FALSE(exchanges.SetTime(5, 90000, 1));
-    exchanges.Reset();
-    EXPECT_EQ(exchanges.Get(1)->syncTick, 0u);
-    EXPECT_EQ(exchanges.Get(5), nullptr);
+    exchanges.Synchronise(2, 90200, 5);
     EXPECT_STREQ(exchanges.Get(2)->id, "CZCE");
+    EXPECT_EQ(exchanges.Get(2)->rank, 2);
+    exchanges.Reset();
+    EXPECT_EQ(exchanges.Get(1), nullptr);
+    EXPECT_EQ(exchanges.Get(2), nullptr);
+    EXPECT_EQ(exchanges.Get(5), nullptr);
+    EXPECT_EQ(exchanges.Get(-1), nullptr);
+}
+
+// Notices of one exchange's products in the order of a day: the exchange
+// opens with its first trading product and closes with its last.
+TEST(MarketStates, AnExchangeFollowsAllItsProducts) {
+    struct Step {
+        int exchange;
+        const char* product;
+        char status;
+        int reported;
+    } steps[] = {
+        {0, "cu", '3', 0},                    // auction: not open yet
+        {0, "cu", '2', BRIDGE_MARKET_OPEN},   // first product trades
+        {0, "rb", '2', 0},                    // still open
+        {1, "m", '2', BRIDGE_MARKET_OPEN},    // another exchange on its own
+        {0, "cu", '6', 0},                    // rb still trades
+        {0, "rb", '1', 0},                    // a break: neither open nor closed
+        {0, "rb", '2', 0},                    // open all along
+        {0, "rb", '6', BRIDGE_MARKET_CLOSE},  // the last product closed
+        {0, "cu", '6', 0},                    // repeated
+        {0, "au", '2', BRIDGE_MARKET_OPEN},   // a night product opens it again
+        {0, "", '6', BRIDGE_MARKET_CLOSE},    // the whole exchange closes
+        {0, "au", '6', 0},
+        {7, "x", '2', 0},  // unknown exchange index
+        {-1, "x", '2', 0},
+    };
+    MarketStates states;
+    for (const Step& step : steps) {
+        EXPECT_EQ(states.Apply(step.exchange, step.product, step.status), step.reported)
+            << step.exchange << " " << step.product << " " << step.status;
+    }
+}
+
+AccountHeader Header(char kind, const char* key) {
+    AccountHeader header{};
+    header.kind = kind;
+    std::strncpy(header.key, key, sizeof header.key - 1);
+    return header;
+}
+
+// Front 3 session 12345 is ours; session 777 another client's with the same
+// order reference.
+TEST(OrderNumbers, OwnOrdersByReferenceOthersBySequence) {
+    OrderNumbers numbers;
+    numbers.AddOwnSession(3, 12345);
+    numbers.AddOwnSession(3, 12400);  // a later login of the same client
+    const AccountHeader sub = Header('0', "1000023");
+    const AccountHeader main = Header('1', "M001");
+    EXPECT_TRUE(numbers.IsOwnSession(3, 12345));
+    EXPECT_FALSE(numbers.IsOwnSession(4, 12345));
+    EXPECT_EQ(numbers.OfOrder(sub, 3, 12345, "5000001", 17), 5000001);
+    EXPECT_EQ(numbers.OfOrder(sub, 3, 777, "5000001", 18), 18);
+    EXPECT_EQ(numbers.OfOrder(sub, 3, 12400, "5000002", 19), 5000002);
+    EXPECT_EQ(numbers.OfOrder(main, 3, 12345, "5000001", 17), 5000001);  // the main account's copy
+    EXPECT_EQ(numbers.OfOrder(sub, 4, 12345, "5000003", 20), 20);        // another front
+    EXPECT_EQ(numbers.OfOrder(sub, 3, 777, "", 0), 0);
+    EXPECT_EQ(numbers.OfOrder(sub, 3, 777, "42", 0), 42);  // no sequence: the reference
+    // Trades follow their orders by the sequence, per account.
+    EXPECT_EQ(numbers.OfTrade(sub, 17), 5000001);
+    EXPECT_EQ(numbers.OfTrade(sub, 18), 18);
+    EXPECT_EQ(numbers.OfTrade(sub, 19), 5000002);
+    EXPECT_EQ(numbers.OfTrade(main, 17), 5000001);
+    EXPECT_EQ(numbers.OfTrade(Header('0', "1000024"), 17), 17);
+    EXPECT_EQ(numbers.OfTrade(sub, 0), 0);  // a position correction has no order
 }
 
 }  // namespace

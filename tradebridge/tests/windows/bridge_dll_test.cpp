@@ -108,7 +108,13 @@ TEST_F(BridgeDllTest, WithoutSettingsThereAreNoServers) {
 
 TEST_F(BridgeDllTest, ExchangesTheirOrderAndTheCloseTodayRule) {
     const char* ids[] = {"SHFE", "DCE", "CZCE", "CFFEX", "INE"};
+    // No clock synchronised yet (no login): there is no exchange to report.
     for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dll.GetExchange(i), nullptr) << i;
+        EXPECT_EQ(dll.GetExchangeByCode(ids[i]), i);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(dll.SetExchangeTime(i, 90000, 1000u), 0);
         const BridgeExchange* exchange = dll.GetExchange(i);
         ASSERT_NE(exchange, nullptr) << i;
         EXPECT_STREQ(exchange->id, ids[i]);
@@ -144,7 +150,7 @@ TEST_F(BridgeDllTest, ExchangesTheirOrderAndTheCloseTodayRule) {
     EXPECT_EQ(dll.GetExchange(2)->syncTime, 101530);
     // Without a session, finalising forgets the clocks.
     dll.TradeFinalize(nullptr);
-    EXPECT_EQ(dll.GetExchange(2)->syncTick, 0u);
+    EXPECT_EQ(dll.GetExchange(2), nullptr);
 }
 
 TEST_F(BridgeDllTest, RecordsAreCountedAndOnlyLiveOnesAreFreed) {

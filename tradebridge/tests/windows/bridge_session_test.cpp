@@ -580,6 +580,24 @@ TEST_F(BridgeSession, SettlementStatementOfSeveralPiecesIsOneFile) {
     EXPECT_GT(text.size(), 500u);  // the desk cuts statements into pieces of about 400 bytes
 }
 
+// The monthly kind asks for the month; a text that is no month is refused
+// before anything is sent.
+TEST_F(BridgeSession, MonthlyStatementIsAskedForByItsMonth) {
+    LogIn();
+    EXPECT_EQ(dll.QuerySettlementInfo(kSub, kSubCode, "2025", 0, 0), BRIDGE_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(dll.QuerySettlementInfo(kSub, kSubCode, tradingDay.substr(0, 6).c_str(), 1, 0),
+              BRIDGE_ERR_BAD_ARGUMENT);
+    ASSERT_EQ(dll.QuerySettlementInfo(kSub, kSubCode, tradingDay.substr(0, 6).c_str(), 0, 0), 0);
+    BridgeEvent statement;
+    ASSERT_TRUE(window->TakeOne(BRIDGE_EV_SETTLEMENT, &statement));
+    ASSERT_NE(statement.Record(), nullptr);
+    EXPECT_EQ(statement.As<SettlementEvent>().accountId, kSub);
+    if (statement.channel == 0) {
+        DeleteFileA(statement.As<SettlementEvent>().text);
+    }
+    EventWindow::Free(statement);
+}
+
 TEST_F(BridgeSession, RefusedOrderGivesKind6WithTheServersText) {
     LogIn();
     ContractRecord contract;
