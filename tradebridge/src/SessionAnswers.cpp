@@ -13,23 +13,32 @@
 
 namespace tradebridge {
 
-void TraderSession::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
-                                   int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+template <typename Record, typename Post>
+void TraderSession::AnswerList(int requestId, CThostFtdcRspInfoField* info, bool last,
+                               const Record* record, int kind, Post post) {
+    if (stopping_ || HandleFailure(requestId, info)) {
         return;
     }
     Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
+    if (!FindPending(requestId, last, &pending)) {
         return;
     }
-    if (pGroup != nullptr) {
-        GroupRecord group;
-        ToGroupRecord(*pGroup, &group);
-        poster_.PostCopy(BRIDGE_EV_GROUP, 0, group);
+    if (record != nullptr) {
+        post(*record, pending);
     }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_GROUP);
+    if (last) {
+        poster_.PostEnd(kind);
     }
+}
+
+void TraderSession::OnRspQryGroups(CThostFtdcGroupField* pGroup, CThostFtdcRspInfoField* pRspInfo,
+                                   int nRequestID, bool bIsLast) {
+    AnswerList(nRequestID, pRspInfo, bIsLast, pGroup, BRIDGE_EV_GROUP,
+               [&](const CThostFtdcGroupField& source, const Pending&) {
+                   GroupRecord group;
+                   ToGroupRecord(source, &group);
+                   poster_.PostCopy(BRIDGE_EV_GROUP, 0, group);
+               });
 }
 
 void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAccount,
@@ -94,64 +103,43 @@ void TraderSession::OnRspQryGroupAccounts(CThostFtdcGroupAccountField* pGroupAcc
 void TraderSession::OnRspQryMainAccounts(CThostFtdcMainAccountField* pMainAccount,
                                          CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                          bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    if (pMainAccount != nullptr) {
-        AccountEvent event;
-        ToMainAccountEvent(*pMainAccount, &event);
-        poster_.PostCopy(BRIDGE_EV_MAIN_ACCOUNT, 0, event);
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_MAIN_ACCOUNT);
-    }
+    AnswerList(nRequestID, pRspInfo, bIsLast, pMainAccount, BRIDGE_EV_MAIN_ACCOUNT,
+               [&](const CThostFtdcMainAccountField& source, const Pending&) {
+                   AccountEvent event;
+                   ToMainAccountEvent(source, &event);
+                   poster_.PostCopy(BRIDGE_EV_MAIN_ACCOUNT, 0, event);
+               });
 }
 
 void TraderSession::OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo,
                                   int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    // An account without records is answered with one blank record.
-    if (pOrder != nullptr && pOrder->InstrumentID[0] != '\0') {
-        OrderRecord order;
-        ToOrderRecord(*pOrder, &order);
-        order.account = pending.account.header;
-        NumberOrder(*pOrder, &order);
-        poster_.PostCopy(BRIDGE_EV_ORDER, 0, order);
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_ORDER);
-    }
+    AnswerList(nRequestID, pRspInfo, bIsLast, pOrder, BRIDGE_EV_ORDER,
+               [&](const CThostFtdcOrderField& source, const Pending& pending) {
+                   // An account without records is answered with one blank record.
+                   if (source.InstrumentID[0] == '\0') {
+                       return;
+                   }
+                   OrderRecord order;
+                   ToOrderRecord(source, &order);
+                   order.account = pending.account.header;
+                   NumberOrder(source, &order);
+                   poster_.PostCopy(BRIDGE_EV_ORDER, 0, order);
+               });
 }
 
 void TraderSession::OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo,
                                   int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    if (pTrade != nullptr && pTrade->InstrumentID[0] != '\0') {
-        TradeRecord trade;
-        ToTradeRecord(*pTrade, ++tradeSequence_, &trade);
-        trade.account = pending.account.header;
-        NumberTrade(*pTrade, &trade);
-        poster_.PostCopy(BRIDGE_EV_TRADE, 0, trade);
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_TRADE);
-    }
+    AnswerList(nRequestID, pRspInfo, bIsLast, pTrade, BRIDGE_EV_TRADE,
+               [&](const CThostFtdcTradeField& source, const Pending& pending) {
+                   if (source.InstrumentID[0] == '\0') {
+                       return;
+                   }
+                   TradeRecord trade;
+                   ToTradeRecord(source, ++tradeSequence_, &trade);
+                   trade.account = pending.account.header;
+                   NumberTrade(source, &trade);
+                   poster_.PostCopy(BRIDGE_EV_TRADE, 0, trade);
+               });
 }
 
 void TraderSession::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
@@ -186,33 +174,29 @@ void TraderSession::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pI
 void TraderSession::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
                                            CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                            bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
+    AnswerList(nRequestID, pRspInfo, bIsLast, pTradingAccount, BRIDGE_EV_FUNDS,
+               [&](const CThostFtdcTradingAccountField& source, const Pending& pending) {
+                   PostFunds(source, pending.account.header);
+               });
+}
+
+void TraderSession::PostFunds(const CThostFtdcTradingAccountField& source,
+                              const AccountHeader& account) {
+    FundsRecord funds;
+    ToFundsRecord(source, account, &funds);
+    const std::string path = WriteTempFile("qbf", FundsText(source), kLongPathLength);
+    // The path, its NUL, then the record right behind it.
+    const size_t size = path.size() + 1 + sizeof funds;
+    auto* record = static_cast<char*>(AllocRecord(size));
+    if (record == nullptr) {
+        std::remove(path.c_str());
+        sink_.Post(BRIDGE_EV_FUNDS, 1, nullptr);
         return;
     }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    if (pTradingAccount != nullptr) {
-        FundsRecord funds;
-        ToFundsRecord(*pTradingAccount, pending.account.header, &funds);
-        const std::string path = WriteTempFile("qbf", FundsText(*pTradingAccount), kLongPathLength);
-        // The path, its NUL, then the record right behind it.
-        const size_t size = path.size() + 1 + sizeof funds;
-        auto* record = static_cast<char*>(AllocRecord(size));
-        if (record == nullptr) {
-            std::remove(path.c_str());
-            sink_.Post(BRIDGE_EV_FUNDS, 1, nullptr);
-        } else {
-            std::memcpy(record, path.c_str(), path.size() + 1);
-            std::memcpy(record + path.size() + 1, &funds, sizeof funds);
-            if (!poster_.PostOwned(BRIDGE_EV_FUNDS, 0, record) && !path.empty()) {
-                std::remove(path.c_str());
-            }
-        }
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_FUNDS);
+    std::memcpy(record, path.c_str(), path.size() + 1);
+    std::memcpy(record + path.size() + 1, &funds, sizeof funds);
+    if (!poster_.PostOwned(BRIDGE_EV_FUNDS, 0, record) && !path.empty()) {
+        std::remove(path.c_str());
     }
 }
 
@@ -396,42 +380,30 @@ void TraderSession::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettl
 void TraderSession::OnRspQryInvestorPositionDetail(
     CThostFtdcInvestorPositionDetailField* pInvestorPositionDetail,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    if (pInvestorPositionDetail != nullptr && pInvestorPositionDetail->InstrumentID[0] != '\0') {
-        PositionDetailRecord detail;
-        ToDetailRecord(*pInvestorPositionDetail, pending.account.header, &detail);
-        poster_.PostCopy(BRIDGE_EV_DETAIL, 0, detail);
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_DETAIL);
-    }
+    AnswerList(nRequestID, pRspInfo, bIsLast, pInvestorPositionDetail, BRIDGE_EV_DETAIL,
+               [&](const CThostFtdcInvestorPositionDetailField& source, const Pending& pending) {
+                   if (source.InstrumentID[0] == '\0') {
+                       return;
+                   }
+                   PositionDetailRecord detail;
+                   ToDetailRecord(source, pending.account.header, &detail);
+                   poster_.PostCopy(BRIDGE_EV_DETAIL, 0, detail);
+               });
 }
 
 void TraderSession::OnRspQryInvestorPositionCombineDetail(
     CThostFtdcInvestorPositionCombineDetailField* pInvestorPositionCombineDetail,
     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
-    if (stopping_ || HandleFailure(nRequestID, pRspInfo)) {
-        return;
-    }
-    Pending pending;
-    if (!FindPending(nRequestID, bIsLast, &pending)) {
-        return;
-    }
-    if (pInvestorPositionCombineDetail != nullptr &&
-        pInvestorPositionCombineDetail->InstrumentID[0] != '\0') {
-        PositionDetailRecord detail;
-        ToCombinedDetailRecord(*pInvestorPositionCombineDetail, pending.account.header, &detail);
-        poster_.PostCopy(BRIDGE_EV_COMBINED_DETAIL, 0, detail);
-    }
-    if (bIsLast) {
-        poster_.PostEnd(BRIDGE_EV_COMBINED_DETAIL);
-    }
+    AnswerList(
+        nRequestID, pRspInfo, bIsLast, pInvestorPositionCombineDetail, BRIDGE_EV_COMBINED_DETAIL,
+        [&](const CThostFtdcInvestorPositionCombineDetailField& source, const Pending& pending) {
+            if (source.InstrumentID[0] == '\0') {
+                return;
+            }
+            PositionDetailRecord detail;
+            ToCombinedDetailRecord(source, pending.account.header, &detail);
+            poster_.PostCopy(BRIDGE_EV_COMBINED_DETAIL, 0, detail);
+        });
 }
 
 }  // namespace tradebridge

@@ -11,6 +11,20 @@
 
 namespace tradebridge {
 
+namespace {
+
+// A zeroed query record of one account (flag and investor set).
+template <typename Query>
+Query AccountQuery(const AccountRef& account) {
+    Query query;
+    std::memset(&query, 0, sizeof query);
+    query.AccountFlag = account.flag;
+    CopyText(query.InvestorID, account.investorId);
+    return query;
+}
+
+}  // namespace
+
 int TraderSession::QueryGroups() {
     Pending pending;
     pending.kind = BRIDGE_EV_GROUP;
@@ -40,10 +54,7 @@ int TraderSession::QueryContract(int accountId, const char* accountCode) {
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQryInstrumentField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQryInstrumentField>(account);
         return api_->ReqQryInstrument(&query, requestId);
     });
 }
@@ -69,45 +80,27 @@ int TraderSession::QueryAccountRecords(int kind, int accountId, const char* acco
     return Issue(std::move(pending), [&](int requestId) {
         switch (kind) {
             case BRIDGE_EV_ORDER: {
-                CThostFtdcQryOrderField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryOrderField>(account);
                 return api_->ReqQryOrder(&query, requestId);
             }
             case BRIDGE_EV_TRADE: {
-                CThostFtdcQryTradeField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryTradeField>(account);
                 return api_->ReqQryTrade(&query, requestId);
             }
             case BRIDGE_EV_POSITION: {
-                CThostFtdcQryInvestorPositionField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryInvestorPositionField>(account);
                 return api_->ReqQryInvestorPosition(&query, requestId);
             }
             case BRIDGE_EV_DETAIL: {
-                CThostFtdcQryInvestorPositionDetailField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryInvestorPositionDetailField>(account);
                 return api_->ReqQryInvestorPositionDetail(&query, requestId);
             }
             case BRIDGE_EV_COMBINED_DETAIL: {
-                CThostFtdcQryInvestorPositionCombineDetailField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryInvestorPositionCombineDetailField>(account);
                 return api_->ReqQryInvestorPositionCombineDetail(&query, requestId);
             }
             default: {
-                CThostFtdcQryTradingAccountField query;
-                std::memset(&query, 0, sizeof query);
-                query.AccountFlag = account.flag;
-                CopyText(query.InvestorID, account.investorId);
+                auto query = AccountQuery<CThostFtdcQryTradingAccountField>(account);
                 return api_->ReqQryTradingAccount(&query, requestId);
             }
         }
@@ -151,10 +144,7 @@ int TraderSession::QuerySinglePosition(int accountId, const char* accountCode,
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQryInvestorPositionField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQryInvestorPositionField>(account);
         CopyText(query.InstrumentID, Trim(instrument));
         return api_->ReqQryInvestorPosition(&query, requestId);
     });
@@ -188,10 +178,7 @@ int TraderSession::QueryMarginRate(int accountId, const char* accountCode, const
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQryInstrumentMarginRateField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQryInstrumentMarginRateField>(account);
         CopyText(query.InstrumentID, Trim(instrument));
         query.HedgeFlag = HedgeCode(hedge);
         return api_->ReqQryInstrumentMarginRate(&query, requestId);
@@ -209,10 +196,7 @@ int TraderSession::QueryCommissionRate(int accountId, const char* accountCode,
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQryInstrumentCommissionRateField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQryInstrumentCommissionRateField>(account);
         CopyText(query.InstrumentID, Trim(instrument));
         return api_->ReqQryInstrumentCommissionRate(&query, requestId);
     });
@@ -229,10 +213,7 @@ int TraderSession::QueryMaxVolume(int accountId, const char* instrument, double 
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQueryMaxOrderVolumeField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQueryMaxOrderVolumeField>(account);
         CopyText(query.InstrumentID, Trim(instrument));
         query.Direction = direction == '1' ? '1' : '0';
         query.OffsetFlag = offset != '\0' ? offset : '0';
@@ -253,10 +234,7 @@ int TraderSession::QuerySettlement(int accountId, const char* accountCode, const
     }
     const AccountRef account = pending.account;
     return Issue(std::move(pending), [&](int requestId) {
-        CThostFtdcQrySettlementInfoField query;
-        std::memset(&query, 0, sizeof query);
-        query.AccountFlag = account.flag;
-        CopyText(query.InvestorID, account.investorId);
+        auto query = AccountQuery<CThostFtdcQrySettlementInfoField>(account);
         CopyText(query.TradingDay, day);
         return api_->ReqQrySettlementInfo(&query, requestId);
     });

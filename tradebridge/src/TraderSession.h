@@ -204,6 +204,13 @@ class TraderSession final : public CThostFtdcTraderSpi {
     // A query whose answer must carry a record ended without one: its failure,
     // so that nothing waits for it.
     void FailWithoutRecord(const Pending& pending);
+    // The answer of a query with a list of records: post(record, pending)
+    // for each record, the end marker of kind after the last answer.
+    template <typename Record, typename Post>
+    void AnswerList(int requestId, CThostFtdcRspInfoField* info, bool last, const Record* record,
+                    int kind, Post post);
+    // A funds record with the path of its text file in front (kind 10).
+    void PostFunds(const CThostFtdcTradingAccountField& source, const AccountHeader& account);
     // The answer of a query that is answered by one record (rates, order
     // limits, trading parameters): post(record, pending) for a record, the
     // failure when the answer ends without any.
