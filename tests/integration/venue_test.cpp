@@ -419,3 +419,56 @@ TEST_F(Venue, NoticesReachTheSessionsThatManageTheAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The push lines make every notice a client must handle arrive on demand: the
+// order and trade notices again, a failed cancel, and transfers of any code.
+TEST_F(Venue, PushLinesReachTheSessionsThatManageTheAccount) {
+    Trader first(flow + "pa/", server, "8001", "123456");
+    Trader other(flow + "pb/", server, "8002", "654321");  // manages G04 only
+    ASSERT_TRUE(first.LoggedIn());
+    ASSERT_TRUE(other.LoggedIn());
+
+    // 1000001's trade that opened today's rb2510 position.
+    ASSERT_EQ(server.desk().Control("push trade T000101"), "ok");
+    ASSERT_TRUE(first.spi.WaitFor("OnRtnTrade", 2, kWait));  // 1000001 and M001
+    const auto trade = first.spi.CallsOf("OnRtnTrade")[0].As<CThostFtdcTradeField>();
+    EXPECT_STREQ(trade.TradeID, "T000101");
+    EXPECT_STREQ(trade.InvestorID, "1000001");
+    EXPECT_STREQ(first.spi.CallsOf("OnRtnTrade")[1].As<CThostFtdcTradeField>().InvestorID, "M001");
+
+    const std::string sysId = trade.OrderSysID;
+    ASSERT_EQ(server.desk().Control("push order " + sysId), "ok");
+    ASSERT_TRUE(first.spi.WaitFor("OnRtnOrder", 2, kWait));
+    const auto order = first.spi.CallsOf("OnRtnOrder")[0].As<CThostFtdcOrderField>();
+    EXPECT_STREQ(order.OrderSysID, sysId.c_str());
+    EXPECT_EQ(order.OrderStatus, '0');
+
+    ASSERT_EQ(server.desk().Control("push cancelfail " + sysId + " 26 撤单被交易所拒绝"), "ok");
+    ASSERT_TRUE(first.spi.WaitFor("OnRspOrderAction", 1, kWait));
+    const RecordedCall failed = first.spi.CallsOf("OnRspOrderAction")[0];
+    EXPECT_EQ(failed.rspInfo.ErrorID, 26);
+    EXPECT_EQ(failed.ErrorMsg(), Gbk("撤单被交易所拒绝"));
+    EXPECT_STREQ(failed.As<CThostFtdcInputOrderActionField>().OrderSysID, sysId.c_str());
+
+    ASSERT_EQ(server.desk().Control("push transfer 1000001 202002 300"), "ok");
+    ASSERT_EQ(server.desk().Control("push transfer 1000001 202003 300"), "ok");  // raises nothing
+    ASSERT_EQ(server.desk().Control("notice end"), "ok");  // pushes leave in order
+    ASSERT_TRUE(first.spi.WaitFor("OnRtnTradingNotice", 1, kWait));
+    ASSERT_EQ(first.spi.CountOf("OnRtnFromFutureToBankByFuture"), 2u);  // 1000001 and M001
+    EXPECT_DOUBLE_EQ(first.spi.CallsOf("OnRtnFromFutureToBankByFuture")[0]
+                         .As<CThostFtdcTransferNoticeField>()
+                         .Amount1,
+                     300);
+    EXPECT_EQ(first.spi.CountOf("OnRtnFromBankToFutureByFuture"), 0u);
+
+    // The other administrator heard only the notice.
+    ASSERT_TRUE(other.spi.WaitFor("OnRtnTradingNotice", 1, kWait));
+    for (const char* callback :
+         {"OnRtnTrade", "OnRtnOrder", "OnRspOrderAction", "OnRtnFromFutureToBankByFuture"}) {
+        EXPECT_EQ(other.spi.CountOf(callback), 0u) << callback;
+    }
+}
+
+}  // namespace

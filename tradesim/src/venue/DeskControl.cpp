@@ -9,6 +9,7 @@
 #include "Gbk.h"
 #include "Session.h"
 #include "venue/ControlCommand.h"
+#include "venue/NoticeCommand.h"
 #include "venue/NoticeRecords.h"
 
 namespace tradesim {
@@ -66,6 +67,9 @@ void Desk::Tick(const std::string& time) {
 }
 
 std::string Desk::Control(const std::string& line) {
+    if (venue::IsNoticeLine(line)) {
+        return PushOnDemand(line);
+    }
     venue::ControlCommand command;
     std::string error;
     if (!venue::ParseControl(line, &command, &error)) {
@@ -74,7 +78,7 @@ std::string Desk::Control(const std::string& line) {
     const std::vector<std::string>& words = command.words;
     switch (command.verb) {
         case venue::ControlCommand::kHelp: {
-            std::string help = venue::ControlHelp();
+            std::string help = venue::ControlHelp() + venue::NoticeHelp();
             std::replace(help.begin(), help.end(), '\n', ';');
             return "ok " + help;
         }

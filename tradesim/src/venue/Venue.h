@@ -150,6 +150,16 @@ class Venue {
     // target: an exchange (all its instruments) or one instrument.
     Outcome PushStatus(const std::string& target, char status, const std::string& time);
 
+    // Notices on demand, for tests of the clients (VenueNotices.cpp): an
+    // order's or a trade's notice again as it stands now, a failed-cancel
+    // notice about an order (to the sessions of its account), and a transfer
+    // notice of any trade code that moves no money.
+    Outcome RepeatOrderNotice(const std::string& sysId);
+    Outcome RepeatTradeNotice(const std::string& tradeId);
+    Outcome PushFailedCancel(const std::string& sysId, int errorId, const std::string& text);
+    Outcome PushTransferNotice(const std::string& account, int tradeCode, double amount,
+                               const std::string& time);
+
     // Answers (head.account names a sub-account or, with head.mainAccount, a
     // main account). An unknown account gives an empty list.
     std::vector<std::string> FundsAnswer(const AnswerHead& head) const;
