@@ -12,6 +12,7 @@
 
 #include "Fields.h"
 #include "RecordingSpi.h"
+#include "VenuePushes.h"
 #include "proto/Answers.h"
 #include "venue/Venue.h"
 #include "venue/VenueCodes.h"
@@ -22,6 +23,8 @@ namespace {
 
 using testsupport::RecordedCall;
 using testsupport::RecordingSpi;
+using venuetest::Decode;
+using venuetest::Shape;
 
 const char* kDay = "20250612";
 
@@ -101,14 +104,6 @@ OrderTicket Ticket(const char* account, const char* instrument, char direction, 
     return ticket;
 }
 
-void Decode(const std::vector<Push>& pushes, RecordingSpi* spi) {
-    for (const Push& push : pushes) {
-        std::unique_ptr<char[]> record(new char[push.record.size() + 1]);
-        std::memcpy(record.get(), push.record.c_str(), push.record.size() + 1);
-        frontapi::DecodeNotification(record.get(), spi);
-    }
-}
-
 void DecodeAnswers(const std::vector<std::string>& records, RecordingSpi* spi) {
     for (const std::string& text : records) {
         std::unique_ptr<char[]> record(new char[text.size() + 1]);
@@ -117,17 +112,6 @@ void DecodeAnswers(const std::vector<std::string>& records, RecordingSpi* spi) {
         context.spi = spi;
         frontapi::DecodeAnswer(record.get(), context);
     }
-}
-
-// The pushes as "letter:audience:account" texts.
-std::vector<std::string> Shape(const std::vector<Push>& pushes) {
-    static const char* kAudience[] = {"acct", "main", "all", "session"};
-    std::vector<std::string> out;
-    for (const Push& push : pushes) {
-        out.push_back(std::string(1, push.record[0]) + ":" + kAudience[push.audience] + ":" +
-                      push.account);
-    }
-    return out;
 }
 
 AnswerHead Head(int code, const std::string& account, bool main = false) {

@@ -9,7 +9,7 @@
 
 #include "DeskHarness.h"
 #include "RecordingSpi.h"
-#include "proto/Answers.h"
+#include "VenuePushes.h"
 #include "venue/DeskLink.h"
 #include "venue/NoticeCommand.h"
 #include "venue/Venue.h"
@@ -20,6 +20,7 @@ namespace {
 
 using testsupport::RecordedCall;
 using testsupport::RecordingSpi;
+using venuetest::Shape;
 
 TEST(NoticeLines, Syntax) {
     struct Case {
@@ -74,24 +75,9 @@ TEST(NoticeLines, Syntax) {
     EXPECT_FALSE(IsNoticeLine("price cu2508 1"));
 }
 
-// The pushes as "letter:audience:account" texts.
-std::vector<std::string> Shape(const std::vector<Push>& pushes) {
-    static const char* kAudience[] = {"acct", "main", "all", "session"};
-    std::vector<std::string> out;
-    for (const Push& push : pushes) {
-        out.push_back(std::string(1, push.record[0]) + ":" + kAudience[push.audience] + ":" +
-                      push.account);
-    }
-    return out;
-}
-
 std::vector<RecordedCall> Decoded(const std::vector<Push>& pushes) {
     RecordingSpi spi;
-    for (const Push& push : pushes) {
-        std::unique_ptr<char[]> record(new char[push.record.size() + 1]);
-        std::memcpy(record.get(), push.record.c_str(), push.record.size() + 1);
-        frontapi::DecodeNotification(record.get(), &spi);
-    }
+    venuetest::Decode(pushes, &spi);
     return spi.Calls();
 }
 
