@@ -368,6 +368,37 @@ TEST_F(ScriptedSession, AnotherSessionsOrderWithTheSameReferenceStaysItsOwnOrder
     EventQueue::Release(trades);
 }
 
+// Another session's order may carry the reference of an order of ours that
+// the service is still checking; its refusal must still find our order.
+TEST_F(ScriptedSession, AnotherSessionsOrderDoesNotTakeOurInsertionsPlace) {
+    StartAndLogIn();
+    int number = 0;
+    char text[BRIDGE_TEXT_SIZE] = "manual";
+    ASSERT_EQ(session->InsertOrder(1000023, "cu2508", "SHFE", 78500, 2, '0', '0', '1', '2', &number,
+                                   text),
+              0);
+    ASSERT_TRUE(server.WaitForRequests(6021, 1));
+    const Request insert = server.RequestsOf(6021)[0];
+    // Failure layout: status N, ErrorID, ErrorMsg, one ignored field, then the payload.
+    const std::string refusal = Record(
+        {"A", "6021", std::to_string(insert.requestId), insert.Field(6), "N", "31", "no funds", "",
+         insert.Field(11), insert.Field(12), insert.Field(13), insert.Field(14), insert.Field(15),
+         insert.Field(17), insert.Field(16), insert.Field(18), insert.Field(9), insert.Field(8)});
+    ASSERT_TRUE(server.Push({OrderPush("18", std::to_string(number), "777")}));
+    Event theirs;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_ORDER_RETURN, &theirs));
+    EXPECT_EQ(theirs.As<OrderRecord>().orderNumber, 18);
+    EventQueue::Release(theirs);
+    ASSERT_TRUE(server.Push({refusal}));
+    Event ours;
+    ASSERT_TRUE(events.TakeOne(BRIDGE_EV_ORDER_RETURN, &ours));
+    EXPECT_EQ(ours.As<OrderRecord>().orderNumber, number);
+    EXPECT_EQ(ours.As<OrderRecord>().orderStatus, '5');
+    EXPECT_STREQ(ours.As<OrderRecord>().account.key, "1000023");
+    EXPECT_STREQ(ours.As<OrderRecord>().exchange, "SHFE");  // known only from our insertion
+    EventQueue::Release(ours);
+}
+
 // Status notices of two SHFE products; a trading notice after each shows
 // when the bridge has handled it.
 TEST_F(ScriptedSession, ExchangeOpensWithItsFirstProductAndClosesWithItsLast) {
