@@ -237,3 +237,33 @@ TEST_F(DeskOrder, MaximumVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest volume the desk offers is what it accepts: the order checks use
+// the venue's funds (a held combination margined on its larger leg only, the
+// margin frozen at the margin price), not a second reckoning of their own.
+TEST_F(DeskOrder, TheLargestOfferedVolumeIsAccepted) {
+    struct Case {
+        const char* account;
+        const char* instrument;
+        char direction;
+    };
+    for (const Case& c : {Case{"1000002", "m2509", '0'}, Case{"1000017", "SR509", '1'},
+                          Case{"1000004", "m2509", '0'}}) {
+        SCOPED_TRACE(c.account);
+        const Answer quote = h.AskOne(6017, '1', {"8001", "", "", c.instrument});
+        const double price = quote.Number(c.direction == '0' ? 30 : 28);  // the opposite side
+        ASSERT_GT(price, 0) << quote.raw;
+        const Answer most = h.AskOne(
+            6044, '0',
+            {c.account, "", "", c.instrument, "1", "0.000", std::string(1, c.direction), "0", "1"});
+        const int volume = std::atoi(most.Field(6).c_str());
+        ASSERT_GT(volume, 0) << most.raw;
+        const Answer placed =
+            h.Order(MakeOrder(c.account, c.instrument, c.direction, '0', volume, price));
+        EXPECT_TRUE(placed.Ok()) << placed.ErrorUtf8();
+    }
+}
+
+}  // namespace

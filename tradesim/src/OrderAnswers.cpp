@@ -3,7 +3,6 @@
 // venue, which matches them; what it pushes follows the answer.
 #include <cmath>
 
-#include "AccountMath.h"
 #include "Clock.h"
 #include "DeskAnswers.h"
 #include "venue/Contract.h"
@@ -27,23 +26,6 @@ bool OnTick(double price, double tick) {
     return std::fabs(steps - std::round(steps)) < kPriceTolerance;
 }
 
-// The refusal for closing volume lots, or null when the positions allow it.
-const DeskError* CheckClose(const DeskState& state, const AccountState& account,
-                            const Instrument& instrument, char direction, char hedge, char offset,
-                            int volume) {
-    if (offset == '0') {
-        return nullptr;
-    }
-    const int closable =
-        ClosableVolume(account, instrument, direction, hedge, offset, state.tradingDay);
-    if (volume <= closable) {
-        return nullptr;
-    }
-    return venue::ExchangeSplitsToday(instrument.exchange) && offset == '2'
-               ? &errors::kOverCloseToday
-               : &errors::kOverClose;
-}
-
 // Request fields of 6021 echoed back in the answer, in the answer's order:
 // instrument, direction, offset, hedge, volume, limit price, price type,
 // RequestID, OrderRef, UserID, ForceCloseReason, TimeCondition, GTDDate,
@@ -56,7 +38,8 @@ FieldList OrderEcho(const Request& r) {
     return echo;
 }
 
-// Validates an order; null when it may be booked.
+// Validates an order's fields; null when the venue may take it. The venue
+// checks the positions it closes and the funds it takes, by its own ledger.
 const DeskError* CheckOrder(DeskState& state, const Target& target, const Request& r,
                             const Instrument** instrumentOut) {
     if (target.kind != Target::Kind::kSubAccount) {
@@ -87,20 +70,6 @@ const DeskError* CheckOrder(DeskState& state, const Target& target, const Reques
         }
         if (!OnTick(price, instrument->tick)) {
             return &errors::kPriceOffTick;
-        }
-    }
-    if (const DeskError* refusal =
-            CheckClose(state, *target.sub, *instrument, direction, hedge, offset, volume)) {
-        return refusal;
-    }
-    if (offset == '0') {
-        // A market order may trade as far as the limit price.
-        const double worst = direction == '0' ? instrument->upperLimit : instrument->lowerLimit;
-        const double cost =
-            OpenCost(state.data, *instrument, direction, market ? worst : price, volume);
-        const Funds funds = ComputeFunds(state.data, {target.sub}, state.tradingDay);
-        if (cost > funds.available + kPriceTolerance) {
-            return &errors::kNoMoney;
         }
     }
     return nullptr;
@@ -202,7 +171,7 @@ Records AnswerOrderAction(DeskState& state, Caller& caller, const Request& reque
 
 // A correction by a virtual trade: checked like an order (the price need only
 // be positive: the trade may be booked at an earlier day's price), then booked
-// by the venue, which pushes the trade.
+// by the venue, which checks the positions it closes and pushes the trade.
 Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& request) {
     AnswerSet answer(request, request.Text(7), false);
     Target target = state.Resolve(caller, '0', request.Text(7));
@@ -228,8 +197,6 @@ Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& reques
         refusal = &errors::kBadVolume;
     } else if (!(request.Double(17) > 0)) {
         refusal = &errors::kBadPrice;
-    } else {
-        refusal = CheckClose(state, *target.sub, *instrument, direction, hedge, offset, volume);
     }
     if (refusal != nullptr) {
         Fail(answer, *refusal, FieldList().Empty().Tail(echo.str()));

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 
-#include "AccountMath.h"
 #include "DeskAnswers.h"
 #include "Gbk.h"
 #include "StatementHistory.h"
@@ -113,7 +112,7 @@ Figures LiveFigures(const DeskState& state, const Target& target) {
     const std::string code = target.kind == Target::Kind::kMainAccount ? target.main->code
                              : target.sub != nullptr                   ? target.sub->info->number
                                                                        : std::string();
-    const Funds f = VenueFunds(*state.venue, code);
+    const venue::Funds f = state.venue->FundsOf(code);
     Figures out;
     out.preBalance = f.preBalance;
     out.deposit = f.deposit - f.withdraw;

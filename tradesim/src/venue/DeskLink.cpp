@@ -293,21 +293,4 @@ venue::ListFilter ListFilterFor(const Request& r) {
     return filter;
 }
 
-Funds VenueFunds(const venue::Venue& venue, const std::string& account) {
-    const venue::Funds v = venue.FundsOf(account);
-    Funds f;
-    f.preBalance = v.preBalance;
-    f.deposit = v.deposit;
-    f.withdraw = v.withdraw;
-    f.closeProfit = v.closeProfit;
-    f.positionProfit = v.positionProfit;
-    f.commission = v.commission;
-    f.margin = v.margin;
-    f.frozenMargin = v.frozenMargin;
-    f.frozenCommission = v.frozenCommission;
-    f.balance = v.balance;
-    f.available = v.available;
-    return f;
-}
-
 }  // namespace tradesim

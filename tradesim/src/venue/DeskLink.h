@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "AccountMath.h"
 #include "AccountState.h"
 #include "DemoData.h"
 #include "DeskState.h"
@@ -40,8 +39,5 @@ venue::PatchTicket PatchTicketFor(const Request& request);
 
 // The filter of a trade (6013) or order (6019) query.
 venue::ListFilter ListFilterFor(const Request& request);
-
-// The venue's funds of an account in the desk's terms.
-Funds VenueFunds(const venue::Venue& venue, const std::string& account);
 
 }  // namespace tradesim
