@@ -56,7 +56,15 @@ SkinList::SkinList(QorScroll* horizontalBar, QorScroll* verticalBar)
     rowHeight = CurrentSkin().metrics.listRowHeight;
 }
 
-SkinList::~SkinList() = default;
+SkinList::~SkinList() {
+    if (paintDc != nullptr) {
+        SelectObject(paintDc, paintDcBitmap);
+        DeleteDC(paintDc);
+    }
+    if (paintBitmap != nullptr) {
+        DeleteObject(paintBitmap);
+    }
+}
 
 bool SkinList::Attach(HWND list) {
     if (!Subclass(list)) {
@@ -69,7 +77,11 @@ bool SkinList::Attach(HWND list) {
     if (headerControl != nullptr) {
         header.Subclass(headerControl);
     }
-    const DWORD styles = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER;
+    // No LVS_EX_DOUBLEBUFFER: the list paints into a bitmap of its own (PaintBuffered).
+    const DWORD styles = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, 0);
+    // The header is a child: the copy of the bitmap must not cover it.
+    SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) | WS_CLIPCHILDREN);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, styles, styles);
     // The row height: an image list as high as a row makes every row that high.
     HIMAGELIST rows = ImageList_Create(1, rowHeight, ILC_COLOR, 1, 0);
@@ -369,6 +381,65 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
     SelectObject(dc, oldFont);
 }
 
+bool SkinList::EnsurePaintBuffer(HDC target) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (paintDc == nullptr) {
+        paintDc = CreateCompatibleDC(target);
+        if (paintDc == nullptr) {
+            return false;
+        }
+        paintDcBitmap = GetCurrentObject(paintDc, OBJ_BITMAP);
+    }
+    if (paintBitmap == nullptr || paintSize.cx < client.right || paintSize.cy < client.bottom) {
+        // Grown only, so that resizing does not make a bitmap per step.
+        const SIZE size = {std::max<LONG>(paintSize.cx, client.right),
+                           std::max<LONG>(paintSize.cy, client.bottom)};
+        HBITMAP bitmap =
+            CreateCompatibleBitmap(target, std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1));
+        if (bitmap == nullptr) {
+            return false;
+        }
+        SelectObject(paintDc, bitmap);
+        if (paintBitmap != nullptr) {
+            DeleteObject(paintBitmap);
+        }
+        paintBitmap = bitmap;
+        paintSize = size;
+    }
+    return true;
+}
+
+void SkinList::PaintBuffered() {
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(hwnd, &paint);
+    if (target == nullptr) {
+        return;
+    }
+    const RECT area = paint.rcPaint;
+    if (area.right <= area.left || area.bottom <= area.top) {
+        EndPaint(hwnd, &paint);
+        return;
+    }
+    if (!EnsurePaintBuffer(target)) {
+        DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(target), 0);
+        EndPaint(hwnd, &paint);
+        return;
+    }
+    // The rows draw at their own coordinates; the clip keeps the list to the
+    // invalid area, which it paints over the list's background.
+    IntersectClipRect(paintDc, area.left, area.top, area.right, area.bottom);
+    const COLORREF background = static_cast<COLORREF>(SendMessageW(hwnd, LVM_GETBKCOLOR, 0, 0));
+    HBRUSH fill = CreateSolidBrush(background == CLR_NONE ? GetSysColor(COLOR_WINDOW) : background);
+    FillRect(paintDc, &area, fill);
+    DeleteObject(fill);
+    DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(paintDc), 0);
+    SelectClipRgn(paintDc, nullptr);
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, paintDc,
+           area.left, area.top, SRCCOPY);
+    EndPaint(hwnd, &paint);
+}
+
 void SkinList::SetTintedColumn(int column, bool descending) {
     if (column != tintedColumn || descending != tintRed) {
         tintedColumn = column;
@@ -488,6 +559,16 @@ bool SkinList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
             }
             UpdateHotCell(lParam, (wParam & MK_LBUTTON) != 0 ? 1 : 0);
             return false;
+        case WM_ERASEBKGND:
+            *result = 1;  // the buffered paint covers every pixel
+            return true;
+        case WM_PAINT:
+            if (wParam != 0) {
+                return false;  // painting into a given context: the list's own way
+            }
+            PaintBuffered();
+            *result = 0;
+            return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focused = message == WM_SETFOCUS;

@@ -85,6 +85,10 @@ class SkinList : public Wnd {
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   private:
+    // Paints the invalid area into the kept memory bitmap, then copies it to
+    // the screen once: no flicker, and under Wine no bitmap made per paint.
+    void PaintBuffered();
+    bool EnsurePaintBuffer(HDC target);
     void NotifyOwner(int code, int item, int subItem, int flag);
     void UpdateHotCell(LPARAM lParam, int flag);
     void PostSync();
@@ -106,6 +110,10 @@ class SkinList : public Wnd {
     // Kept from the focus messages: asking the platform per row is a round
     // trip to the server under Wine.
     bool focused = false;
+    HDC paintDc = nullptr;
+    HBITMAP paintBitmap = nullptr;
+    HGDIOBJ paintDcBitmap = nullptr;  // the memory context's own bitmap
+    SIZE paintSize = {0, 0};
     bool barsShown[2] = {false, false};
     std::vector<int> defaultWidths;
     std::vector<int> defaultOrder;
