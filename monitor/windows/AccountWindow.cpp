@@ -56,6 +56,8 @@ bool AccountWindow::OnInitDialog() {
         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
             LVS_SHOWSELALWAYS | LVS_SINGLESEL,
         0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(kListId), GetModuleHandleW(nullptr), nullptr);
+    // Not drawn while its columns, layout and rows are set up: each would repaint.
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
     for (int column = 0; column < table_.ColumnCount(); ++column) {
         LVCOLUMNW item = {};
         item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -80,7 +82,9 @@ bool AccountWindow::OnInitDialog() {
     table_.SetSort(StateField(kSortColumnField), StateField(kSortDescendingField) != 0);
     Fill();
     ApplyFonts();
+    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
     Layout();
+    InvalidateRect(control, nullptr, FALSE);
     return false;
 }
 
@@ -94,8 +98,13 @@ void AccountWindow::Fill() {
 }
 
 void AccountWindow::RefreshHeaders() {
+    headers_.resize(static_cast<size_t>(table_.ColumnCount()));
     for (int column = 0; column < table_.ColumnCount(); ++column) {
         std::wstring text = table_.Header(column);
+        if (text == headers_[static_cast<size_t>(column)]) {
+            continue;  // only the old and the new sort column change
+        }
+        headers_[static_cast<size_t>(column)] = text;
         LVCOLUMNW item = {};
         item.mask = LVCF_TEXT;
         item.pszText = &text[0];
@@ -112,10 +121,18 @@ void AccountWindow::RepaintAfterSort() {
     if (selected != nullptr && (selected->id == 0) == IsMain()) {
         selectedRow = table_.RowOfItem(selected->index);
     }
+    // Only the rows that hold a state lose it: asking the list to clear
+    // every row walks all of them.
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
+    for (const WPARAM which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+        const int item = static_cast<int>(
+            SendMessageW(list_->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
+        if (item >= 0) {
+            SendMessageW(list_->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                         reinterpret_cast<LPARAM>(&state));
+        }
+    }
     if (selectedRow >= 0) {
         state.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessageW(list_->Handle(), LVM_SETITEMSTATE, selectedRow,

@@ -4,6 +4,8 @@
 // row and the totals row; rows move only on the ten-second re-sort of the
 // exchange clock. A row click chooses the kernel's current account.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AccountTable.h"
 #include "shell/controls/ETip.h"
@@ -72,4 +74,5 @@ class AccountWindow : public PageWindow {
     QorTabSet tabs_;
     bool layoutLoaded_ = false;
     bool totalsStale_ = false;
+    std::vector<std::wstring> headers_;  // the header texts the list shows
 };
