@@ -321,7 +321,10 @@ void AccountWindow::BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint
 void AccountWindow::OnContextCommand(HWND clicked, int command) {
     if (list_ != nullptr && clicked == list_->Handle()) {
         if (command == kCommandExport) {
-            list_->ExportCsv(GbkFromWide(LayoutOf(table_.Kind()).exportName), 0);
+            // The proposed file name carries the trading day the bridge reports.
+            const TradeBridgeApi& bridge = kernel_.Bridge();
+            const int tradeDate = bridge.GetTradeDate != nullptr ? bridge.GetTradeDate(nullptr) : 0;
+            list_->ExportCsv(GbkFromWide(LayoutOf(table_.Kind()).exportName), tradeDate);
             return;
         }
         if (command == kCommandAutosize) {

@@ -215,6 +215,63 @@ TEST_F(AccountWindows, EverySubAccountWithTheServicesFunds) {
     EXPECT_EQ(csv.substr(0, expected.size()), expected);
 }
 
+namespace {
+
+// The save dialog of the export, answered from a timer inside its modal loop:
+// the proposed file name is kept, the file to write is typed in.
+struct SaveDialogAnswer {
+    std::wstring proposed;
+    std::wstring path;
+    bool answered = false;
+};
+SaveDialogAnswer saveAnswer;
+
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", L"选择输出文件");
+    if (dialog == nullptr || saveAnswer.answered) {
+        return;
+    }
+    HWND name = GetDlgItem(dialog, 0x47c);  // cmb13, the file name of an explorer dialog
+    if (name == nullptr) {
+        name = GetDlgItem(dialog, 0x480);  // edt1
+    }
+    if (name == nullptr) {
+        return;
+    }
+    wchar_t text[MAX_PATH] = {};
+    GetWindowTextW(name, text, MAX_PATH);
+    saveAnswer.proposed = text;
+    saveAnswer.answered = true;
+    KillTimer(nullptr, timer);
+    SetWindowTextW(name, saveAnswer.path.c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+}  // namespace
+
+TEST_F(AccountWindows, TheExportProposesTheTradingDayAndWritesTheRowsShown) {
+    const int tradeDate = kernel->Bridge().GetTradeDate(nullptr);
+    ASSERT_GT(tradeDate, 20000000);
+    const std::string file = dir.File("export-sub.csv");
+    saveAnswer = SaveDialogAnswer();
+    saveAnswer.path = WideFromGbk(file);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerSaveDialog);
+    subWindow->OnContextCommand(subWindow->List()->Handle(), 42);  // 导出数据: runs the dialog
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(saveAnswer.answered);
+    EXPECT_EQ(saveAnswer.proposed, L"子账号_" + std::to_wstring(tradeDate) + L".csv");
+    std::FILE* written = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(written, nullptr);
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, written)) > 0;) {
+        bytes.append(buffer, n);
+    }
+    std::fclose(written);
+    EXPECT_EQ(bytes, subWindow->List()->CsvBytes());
+}
+
 TEST_F(AccountWindows, RowClicksChooseTheKernelsAccount) {
     const int row = subWindow->Table().RowOfItem(2);
     ClickRow(subWindow, row);
