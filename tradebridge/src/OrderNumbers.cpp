@@ -1,5 +1,7 @@
 #include "OrderNumbers.h"
 
+#include <sstream>
+
 #include "Text.h"
 
 namespace tradebridge {
@@ -10,6 +12,33 @@ void OrderNumbers::AddOwnSession(int frontId, int sessionId) {
 
 bool OrderNumbers::IsOwnSession(int frontId, int sessionId) const {
     return ownSessions_.count({frontId, sessionId}) != 0;
+}
+
+void OrderNumbers::ReadSessions(std::string_view text, std::string_view tradeDate) {
+    std::istringstream lines{std::string(text)};
+    std::string date;
+    int frontId = 0;
+    int sessionId = 0;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        if (fields >> date >> frontId >> sessionId && date == tradeDate) {
+            AddOwnSession(frontId, sessionId);
+        }
+    }
+}
+
+std::string OrderNumbers::SessionsText(std::string_view tradeDate) const {
+    std::string text;
+    for (const auto& session : ownSessions_) {
+        text.append(tradeDate)
+            .append(" ")
+            .append(std::to_string(session.first))
+            .append(" ")
+            .append(std::to_string(session.second))
+            .append("\n");
+    }
+    return text;
 }
 
 OrderNumbers::OrderKey OrderNumbers::KeyOf(const AccountHeader& account, int32_t brokerOrderSeq) {

@@ -22,6 +22,12 @@ class OrderNumbers {
     // A session this client logged in with (front and session of the login answer).
     void AddOwnSession(int frontId, int sessionId);
     bool IsOwnSession(int frontId, int sessionId) const;
+    // The own sessions are kept as lines "date front session" (in the flow
+    // directory), so that a later start of the program on the same trade day
+    // still numbers its earlier orders by their references. Reading takes the
+    // lines of tradeDate and skips the rest.
+    void ReadSessions(std::string_view text, std::string_view tradeDate);
+    std::string SessionsText(std::string_view tradeDate) const;
 
     // The number of an order record; remembers the sequences of our own orders
     // so that their trades get the same number.

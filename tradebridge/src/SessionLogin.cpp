@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "Platform.h"
 #include "RecordMemory.h"
@@ -14,6 +16,9 @@
 namespace tradebridge {
 
 namespace {
+
+// The sessions this client logged in with today, in the flow directory.
+constexpr char kOwnSessionsFile[] = "sessions.txt";
 
 // Reasons the trading library gives for a dropped connection.
 constexpr int kReasonServerRefused = 0x2003;
@@ -95,8 +100,8 @@ void TraderSession::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
         }
         loginTime_ = std::string(FieldText(login.LoginTime));
         systemName_ = std::string(FieldText(login.SystemName));
-        orderNumbers_.AddOwnSession(login.FrontID, login.SessionID);
     }
+    RememberOwnSession(login.FrontID, login.SessionID);
     const int first = FirstOrderRef(login.MaxOrderRef);
     int current = orderRef_.load();
     while (current < first && !orderRef_.compare_exchange_weak(current, first)) {
@@ -120,6 +125,22 @@ void TraderSession::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin,
     if (result != 0) {
         CompleteLogin();
     }
+}
+
+void TraderSession::RememberOwnSession(int frontId, int sessionId) {
+    const std::string path = config_.flowPath + kOwnSessionsFile;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream earlier;
+    earlier << in.rdbuf();
+    in.close();
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        orderNumbers_.ReadSessions(earlier.str(), tradeDate_);
+        orderNumbers_.AddOwnSession(frontId, sessionId);
+        text = orderNumbers_.SessionsText(tradeDate_);
+    }
+    ReplaceFileContent(path, text);
 }
 
 void TraderSession::OnRspQryInvestor(CThostFtdcInvestorField* pInvestor,

@@ -222,6 +222,9 @@ class TraderSession final : public CThostFtdcTraderSpi {
     int SendResult(int result) const;
     void WriteRateFile(const Pending& pending);
     void SendLogin();
+    // Adds the login's session to this client's own ones, kept with the
+    // earlier ones of the trade day in the flow directory.
+    void RememberOwnSession(int frontId, int sessionId);
     void CompleteLogin();
     void FailLogin(std::string_view text);
     void Tick();

@@ -399,6 +399,30 @@ TEST_F(ScriptedSession, AnotherSessionsOrderDoesNotTakeOurInsertionsPlace) {
     EventQueue::Release(ours);
 }
 
+// The program started again on the same day: the orders of its earlier run
+// are still its own and keep their references as numbers.
+TEST_F(ScriptedSession, OrdersOfAnEarlierRunOfTheSameDayStayOurs) {
+    StartAndLogIn();
+    session->Stop();
+    session.reset();
+    server.On(6011, [](const Request& request) {
+        return std::vector<std::string>{
+            Record({"A", "6011", std::to_string(request.requestId), request.Field(6), "Y", "NAME",
+                    "S01", "20250612", "x", "3", "12346", "90000", "90100", "90200", "91500"})};
+    });
+    StartAndLogIn();
+    ASSERT_TRUE(
+        server.Push({OrderPush("17", "5000001", "12345"), OrderPush("18", "5000002", "12346"),
+                     OrderPush("19", "5000001", "777")}));
+    const int expected[] = {5000001, 5000002, 19};
+    for (const int number : expected) {
+        Event order;
+        ASSERT_TRUE(events.TakeOne(BRIDGE_EV_ORDER_RETURN, &order));
+        EXPECT_EQ(order.As<OrderRecord>().orderNumber, number);
+        EventQueue::Release(order);
+    }
+}
+
 // Status notices of two SHFE products; a trading notice after each shows
 // when the bridge has handled it.
 TEST_F(ScriptedSession, ExchangeOpensWithItsFirstProductAndClosesWithItsLast) {

@@ -589,8 +589,9 @@ TEST_F(DeskSession, OrdersTradeQueueCancelAndCorrectionsBookTrades) {
 
 TEST_F(DeskSession, SettlementStatementIsOneFileWithItsDate) {
     LogIn();
-    ASSERT_EQ(session->QuerySettlement(1000023, "1000023", tradingDay.c_str(),
-                                       BRIDGE_STATEMENT_DAILY), 0);
+    ASSERT_EQ(
+        session->QuerySettlement(1000023, "1000023", tradingDay.c_str(), BRIDGE_STATEMENT_DAILY),
+        0);
     Event statement;
     ASSERT_TRUE(events.TakeOne(BRIDGE_EV_SETTLEMENT, &statement));
     ASSERT_EQ(statement.channel, 0) << statement.As<SettlementEvent>().text;

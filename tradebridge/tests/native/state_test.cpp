@@ -209,5 +209,23 @@ TEST(OrderNumbers, OwnOrdersByReferenceOthersBySequence) {
     EXPECT_EQ(numbers.OfTrade(sub, 0), 0);  // a position correction has no order
 }
 
+TEST(OrderNumbers, OwnSessionsOfTheTradeDayAreKeptAsText) {
+    OrderNumbers earlier;
+    earlier.AddOwnSession(3, 12345);
+    earlier.AddOwnSession(4, 7);
+    const std::string text = earlier.SessionsText("20250612");
+    EXPECT_EQ(text, "20250612 3 12345\n20250612 4 7\n");
+
+    OrderNumbers later;
+    later.ReadSessions(text + "20250611 5 99\nbroken line\n\n20250612 x 1\n", "20250612");
+    EXPECT_TRUE(later.IsOwnSession(3, 12345));
+    EXPECT_TRUE(later.IsOwnSession(4, 7));
+    EXPECT_FALSE(later.IsOwnSession(5, 99));  // another trade day's
+    EXPECT_EQ(later.SessionsText("20250612"), text);
+    OrderNumbers nextDay;
+    nextDay.ReadSessions(text, "20250613");
+    EXPECT_FALSE(nextDay.IsOwnSession(3, 12345));
+}
+
 }  // namespace
 }  // namespace tradebridge
