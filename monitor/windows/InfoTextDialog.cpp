@@ -66,7 +66,13 @@ bool InfoTextDialog::OnInitDialog() {
     SendMessageW(view, EM_SETTARGETDEVICE, 0, 1);  // no word wrap
     SetWindowTextW(hwnd, InfoTextCaption(kind_));
     SetWindowTextW(view, WideFromGbk(InfoTextContent(path_)).c_str());
-    return true;
+    confirm_.Attach(Item(IDOK));
+    quit_.Attach(Item(IDCANCEL));
+    // The reader starts at the top of the text, nothing selected.
+    SetFocus(view);
+    SendMessageW(view, EM_SETSEL, 0, 0);
+    SendMessageW(view, EM_SCROLLCARET, 0, 0);
+    return false;
 }
 
 bool InfoTextDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "shell/controls/SkinnedButton.h"
 #include "shell/win/Dialog.h"
 
 // Captions by kind: 0 customer information, 2 statement to confirm, else a notice.
@@ -44,4 +45,5 @@ class InfoTextDialog : public Dialog {
     int margin_ = 0;
     int top_ = 0;
     RECT viewRect_ = {};
+    SkinnedButton confirm_, quit_;
 };

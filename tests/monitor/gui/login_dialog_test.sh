@@ -13,18 +13,7 @@
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
 port=${QOR_TRADESIM_PORT:?run through with_tradesim.sh}
-gui="$src/scripts/gui"
-source "$src/scripts/wine-env"
-qor_wine_env "$dir"
-
-fail() {
-  echo "FAIL: $*" >&2
-  # The program runs under the starter's shell: stop both, so that nothing
-  # stays on the display for the next test.
-  [ -n "${pid:-}" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
-  exit 1
-}
-probe() { DISPLAY=$("$src/scripts/wine-display" current "$dir") "$QOR_WINE" "$bin/window_probe.exe" "$@" | tr -d '\r'; }
+source "$src/tests/monitor/gui/driven.sh"
 hint() { probe 'Kestrel登录' 1118; }
 expect_hint() {
   for _ in $(seq 25); do [ "$(hint)" = "$1" ] && return 0; sleep 0.2; done
@@ -34,15 +23,8 @@ expect_hint() {
 code_picture() { "$gui" shot "$dir" "$out/shot.png" "$login" && convert "$out/shot.png" -crop 88x32+459+359 +repage "$1"; }
 
 rm -rf "$out"
-mkdir -p "$out/program"
-for file in QorAdmin.exe tradebridge.dll tallylog.dll frontapi.dll; do
-  cp "$bin/$file" "$out/program/" || fail "copy $file"
-done
-cp -r "$bin/skin" "$out/program/"
 # One group, named with 联通, with the simulator as its server.
-printf '[Kestrel]\r\nGroup1=上海联通1\r\nGroup1s1=tcp://127.0.0.1:%s\r\nGroup2=\r\n' "$port" |
-  iconv -f UTF-8 -t GBK >"$out/program/qoradmin.ini"
-printf '[Path]\r\nUserPath=%s\r\n' "$(winepath_of "$out/program")\\users" >"$out/program/UserPath.ini"
+make_program "$out/program" QorAdmin.exe 上海联通1
 
 pid=$("$gui" start "$dir" "$out/program/QorAdmin.exe") || fail "start"
 login=$("$gui" wait "$dir" '^Kestrel登录$' 60 "$pid") || fail "no login dialog"

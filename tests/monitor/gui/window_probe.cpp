@@ -7,6 +7,8 @@
 //   window_probe TITLE ID rows    the number of rows of a list view
 //   window_probe TITLE ID center  the control's centre in the window's client area
 //   window_probe TITLE ID corner  the control's top left corner there
+//   window_probe TITLE ID view    an edit's first visible line and its selection
+//                                 "LINE START END"
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
 // The window is the first visible top-level window with that title. Exits
@@ -99,8 +101,8 @@ bool ReadCell(HWND list, int row, int column, std::wstring* text) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: window_probe TITLE [ID [checked|enabled|rows|cell ROW COLUMN]]\n");
+        std::fprintf(
+            stderr, "usage: window_probe TITLE [ID [checked|enabled|view|rows|cell ROW COLUMN]]\n");
         return 2;
     }
     Search search = {argv[1], nullptr};
@@ -145,6 +147,13 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
         std::printf("%ld %ld\n", rect.left, rect.top);
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"view") {
+        const LRESULT line = SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const LRESULT selection = SendMessageW(control, EM_GETSEL, 0, 0);
+        std::printf("%d %d %d\n", static_cast<int>(line), static_cast<int>(LOWORD(selection)),
+                    static_cast<int>(HIWORD(selection)));
         return 0;
     }
     if (argc > 3 && std::wstring(argv[3]) == L"rows") {

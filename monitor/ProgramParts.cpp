@@ -1,0 +1,30 @@
+// The program's parts of the start-up: login, settlement dialog, window kinds.
+#include "ProgramParts.h"
+
+#include "TradingKernel.h"
+#include "login/LoginDialog.h"
+#include "login/NetworkDialog.h"
+#include "windows/ProgramWindowKinds.h"
+#include "windows/SettlementDialog.h"
+
+ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
+    startUp.actions.windowKinds = &kinds;
+    startUp.runLogin = [this](TradingKernel& kernel, WindowMessageSink& sink,
+                              const std::string& userRoot, std::string* password) {
+        windowsKernel = &kernel;
+        LoginDialog login(kernel, sink, userRoot);
+        login.SetNetworkSettingsRunner([&](HWND owner, const std::string& section,
+                                           int selectedServer) {
+            return RunNetworkSettings(owner, section, userRoot + "qoradmin.ini", selectedServer);
+        });
+        const bool accepted = login.Run();
+        if (accepted) {
+            *password = login.Password();
+        }
+        return accepted;
+    };
+    startUp.actions.settlement = [](TradingKernel& kernel, HWND owner) {
+        SettlementDialog dialog(kernel);
+        dialog.Run(owner);
+    };
+}

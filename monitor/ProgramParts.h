@@ -1,0 +1,19 @@
+#pragma once
+// What the program hands to the start-up: the login dialog with its network
+// settings, the settlement dialog and the window kinds of the windows' layer.
+// The window kinds read the kernel through a pointer that the login sets
+// before any page opens, so the parts keep it; they stay where they are made.
+#include "shell/StartUp.h"
+#include "shell/page/WindowKinds.h"
+
+class TradingKernel;
+
+struct ProgramParts {
+    ProgramParts();
+    ProgramParts(const ProgramParts&) = delete;
+    ProgramParts& operator=(const ProgramParts&) = delete;
+
+    TradingKernel* windowsKernel = nullptr;
+    WindowKindTable kinds;
+    StartUpParts startUp;
+};
