@@ -49,6 +49,8 @@ class Desk : public RequestHandler {
   private:
     // The administration lines that push a notice on demand (DeskNotices.cpp).
     std::string PushOnDemand(const std::string& line);
+    // The administration lines that steer the venue for tests (DeskSteering.cpp).
+    std::string Steer(const std::string& line);
     std::vector<std::string> HandleLocked(Caller& caller, const char* record);
     // Sends pushes to the sessions they concern (one-session pushes to requester).
     void Deliver(const std::vector<venue::Push>& pushes, Session* requester);

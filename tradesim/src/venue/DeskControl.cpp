@@ -11,6 +11,7 @@
 #include "venue/ControlCommand.h"
 #include "venue/NoticeCommand.h"
 #include "venue/NoticeRecords.h"
+#include "venue/SteeringCommand.h"
 
 namespace tradesim {
 
@@ -70,6 +71,9 @@ std::string Desk::Control(const std::string& line) {
     if (venue::IsNoticeLine(line)) {
         return PushOnDemand(line);
     }
+    if (venue::IsSteeringLine(line)) {
+        return Steer(line);
+    }
     venue::ControlCommand command;
     std::string error;
     if (!venue::ParseControl(line, &command, &error)) {
@@ -78,7 +82,7 @@ std::string Desk::Control(const std::string& line) {
     const std::vector<std::string>& words = command.words;
     switch (command.verb) {
         case venue::ControlCommand::kHelp: {
-            std::string help = venue::ControlHelp() + venue::NoticeHelp();
+            std::string help = venue::ControlHelp() + venue::NoticeHelp() + venue::SteeringHelp();
             std::replace(help.begin(), help.end(), '\n', ';');
             return "ok " + help;
         }

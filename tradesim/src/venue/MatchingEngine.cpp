@@ -62,7 +62,9 @@ std::vector<OrderEvent> MatchingEngine::Insert(const OrderTicket& ticket, const 
             return events;
         }
     }
-    Match(order, false, time, &events);
+    if (!Held(order)) {
+        Match(order, false, time, &events);
+    }
     if (order.Working() && (order.IsMarket() || ticket.timeCondition == kImmediateOrCancel)) {
         CancelRest(order,
                    order.IsMarket() && order.traded == 0 ? kTextNoCounterpart : kTextCancelled,
@@ -147,11 +149,46 @@ CancelOutcome MatchingEngine::Cancel(const std::string& sysId, const std::string
 std::vector<OrderEvent> MatchingEngine::Rematch(const std::string& time) {
     std::vector<OrderEvent> events;
     for (auto& entry : orders_) {
-        if (entry.second.Working()) {
+        if (entry.second.Working() && !Held(entry.second)) {
             Match(entry.second, true, time, &events);
         }
     }
     return events;
+}
+
+bool MatchingEngine::Held(const Order& order) const {
+    return !order.IsMarket() && heldInstruments_.count(order.ticket.instrument) != 0;
+}
+
+void MatchingEngine::HoldOrders(const std::string& instrument, bool held) {
+    if (held) {
+        heldInstruments_.insert(instrument);
+    } else {
+        heldInstruments_.erase(instrument);
+    }
+}
+
+bool MatchingEngine::TradeAtOwnPrice(const std::string& sysId, int volume, const std::string& time,
+                                     std::vector<OrderEvent>* events) {
+    auto found = bySysId_.find(sysId);
+    if (found == bySysId_.end()) {
+        return false;
+    }
+    Order& order = orders_.at(found->second);
+    const int lots = volume == 0 ? order.Remaining() : volume;
+    if (!order.Working() || order.IsMarket() || lots < 0 || lots > order.Remaining()) {
+        return false;
+    }
+    order.traded += lots;
+    const bool done = order.Remaining() == 0;
+    order.status = done ? kStatusTraded : kStatusPartlyTraded;
+    order.statusText = done ? kTextTraded : kTextPartlyTraded;
+    OrderEvent event = Event(OrderEvent::kTraded, order);
+    event.fill.price = order.ticket.limitPrice;
+    event.fill.volume = lots;
+    event.fill.time = time;
+    events->push_back(event);
+    return true;
 }
 
 const Order* MatchingEngine::FindBySysId(const std::string& sysId) const {

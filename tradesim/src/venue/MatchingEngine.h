@@ -5,6 +5,7 @@
 // their own price once the book crosses them. Each order's life comes out as
 // events: accepted, traded (one per fill), cancelled. Not thread-safe.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,15 @@ class MatchingEngine {
     // Trades the queued orders that the current book crosses, oldest first.
     std::vector<OrderEvent> Rematch(const std::string& time);
 
+    // While an instrument is held, its limit orders queue untraded whatever
+    // the book does, until TradeAtOwnPrice trades them or the hold ends.
+    void HoldOrders(const std::string& instrument, bool held);
+    // Trades volume lots (0: the rest) of a working limit order at its own
+    // price, outside the book. False when the order is not working or the
+    // volume exceeds its rest.
+    bool TradeAtOwnPrice(const std::string& sysId, int volume, const std::string& time,
+                         std::vector<OrderEvent>* events);
+
     const Order* FindBySysId(const std::string& sysId) const;
     // The newest order with this front, session and reference (of the account,
     // unless it is empty).
@@ -131,8 +141,11 @@ class MatchingEngine {
     void CancelRest(Order& order, const char* text, const std::string& time,
                     std::vector<OrderEvent>* events);
 
+    bool Held(const Order& order) const;
+
     Book& book_;
     int nextSequence_;
+    std::set<std::string> heldInstruments_;
     std::map<int, Order> orders_;                        // by sequence
     std::map<std::string, int> bySysId_;                 // system number -> sequence
     std::map<std::string, std::vector<int>> byAccount_;  // sequences of each account

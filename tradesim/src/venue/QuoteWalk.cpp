@@ -124,6 +124,9 @@ void QuoteWalk::Step(const std::string& time) {
             continue;
         }
         Walker& walker = found->second;
+        if (walker.held) {
+            continue;
+        }
         long long move = static_cast<long long>(Next(5)) - 2;
         // Far from the settlement price the walk leans back towards it.
         const long long anchor = std::llround(walker.contract.preSettlement / walker.contract.tick);
@@ -198,6 +201,73 @@ bool QuoteWalk::SetDepth(const std::string& instrument, const std::vector<Level>
         quote.bid[k] = k < static_cast<int>(bids.size()) ? bids[k] : Level{};
         quote.ask[k] = k < static_cast<int>(asks.size()) ? asks[k] : Level{};
     }
+    return true;
+}
+
+bool QuoteWalk::SetQuote(const std::string& instrument, const SteeredQuote& steered,
+                         const std::string& time, std::string* error) {
+    Walker* walker = FindWalker(instrument);
+    if (walker == nullptr) {
+        *error = "unknown futures instrument " + instrument;
+        return false;
+    }
+    const Contract& contract = walker->contract;
+    const double tick = contract.tick;
+    const double upper = steered.upperLimit > 0 ? steered.upperLimit : walker->quote.upperLimit;
+    const double lower = steered.upperLimit > 0 ? steered.lowerLimit : walker->quote.lowerLimit;
+    const double last = steered.last > 0  ? steered.last
+                        : steered.bid > 0 ? steered.bid
+                                          : steered.ask;
+    const double prices[] = {steered.bid, steered.ask, last, upper, lower};
+    for (double price : prices) {
+        if (price < 0 || (price > 0 && !IsOnTick(contract, price))) {
+            *error = "prices must be on the tick";
+            return false;
+        }
+    }
+    if (!(lower > 0) || upper < lower) {
+        *error = "the lower limit must be above 0 and not above the upper limit";
+        return false;
+    }
+    for (double price : {steered.bid, steered.ask, last}) {
+        if (price > 0 && (price > upper + tick / 2 || price < lower - tick / 2)) {
+            *error = "price outside the daily limits";
+            return false;
+        }
+    }
+    if (!(last > 0) || (steered.bid > 0 && steered.ask > 0 && steered.bid >= steered.ask)) {
+        *error = "a quote needs a last price and a bid below the ask";
+        return false;
+    }
+    walker->upperTicks = std::llround(upper / tick);
+    walker->lowerTicks = std::llround(lower / tick);
+    Quote& quote = walker->quote;
+    quote.upperLimit = walker->upperTicks * tick;
+    quote.lowerLimit = walker->lowerTicks * tick;
+    Print(*walker, last, 0, time);
+    const long long bid1 = std::llround(steered.bid / tick);
+    const long long ask1 = std::llround(steered.ask / tick);
+    for (int k = 0; k < kQuoteLevels; ++k) {
+        quote.bid[k] = Level{};
+        quote.ask[k] = Level{};
+        if (steered.bid > 0 && bid1 - k >= walker->lowerTicks) {
+            quote.bid[k] = Level{(bid1 - k) * tick, kSteeredLevelVolume};
+        }
+        if (steered.ask > 0 && ask1 + k <= walker->upperTicks) {
+            quote.ask[k] = Level{(ask1 + k) * tick, kSteeredLevelVolume};
+        }
+    }
+    walker->held = true;
+    return true;
+}
+
+bool QuoteWalk::Hold(const std::string& instrument, bool held, std::string* error) {
+    Walker* walker = FindWalker(instrument);
+    if (walker == nullptr) {
+        *error = "unknown futures instrument " + instrument;
+        return false;
+    }
+    walker->held = held;
     return true;
 }
 

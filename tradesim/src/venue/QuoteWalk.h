@@ -44,6 +44,17 @@ struct Quote {
     Level ask[kQuoteLevels];
 };
 
+// A quote put by the administration interface (prices; 0: not given).
+struct SteeredQuote {
+    double bid = 0;
+    double ask = 0;
+    double last = 0;  // 0: the bid, else the ask
+    double upperLimit = 0;
+    double lowerLimit = 0;
+};
+
+constexpr int kSteeredLevelVolume = 10;
+
 class QuoteWalk : public Book {
   public:
     explicit QuoteWalk(uint32_t seed);
@@ -64,6 +75,15 @@ class QuoteWalk : public Book {
     // levels must lie within the limits, on ticks, bids below asks.
     bool SetDepth(const std::string& instrument, const std::vector<Level>& bids,
                   const std::vector<Level>& asks, std::string* error);
+    // Puts a futures instrument's whole quote for a test: best bid and ask (0:
+    // that side is empty; five levels of kSteeredLevelVolume lots a tick apart
+    // outwards), last price and, when upper > 0, new daily limits. The
+    // instrument is held still afterwards. False with *error when a price is
+    // off the tick or outside the limits, or the bid is not below the ask.
+    bool SetQuote(const std::string& instrument, const SteeredQuote& quote, const std::string& time,
+                  std::string* error);
+    // A held instrument keeps its quote while the clock steps.
+    bool Hold(const std::string& instrument, bool held, std::string* error);
 
     // The current quote (a combination's is derived from its legs).
     bool Get(const std::string& instrument, Quote* quote) const;
@@ -80,6 +100,7 @@ class QuoteWalk : public Book {
         long long lastTicks = 0;
         long long upperTicks = 0;
         long long lowerTicks = 0;
+        bool held = false;
         Quote quote;
     };
 

@@ -454,6 +454,9 @@ Outcome Venue::Cancel(const CancelTicket& ticket, int session, const std::string
         outcome.errorText = kTextOrderNotFound;
         return outcome;
     }
+    if (RefusedCancel(*order, &outcome)) {
+        return outcome;
+    }
     CancelTicket named = ticket;
     named.account = order->ticket.account;
     named.sysId = order->sysId;

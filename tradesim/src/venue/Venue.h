@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,21 @@ class Venue {
     Outcome PushTransferNotice(const std::string& account, int tradeCode, double amount,
                                const std::string& time);
 
+    // Steering for tests (VenueSteering.cpp). A put quote is held still;
+    // queued orders it crosses trade.
+    Outcome SetQuote(const std::string& instrument, const SteeredQuote& quote,
+                     const std::string& time);
+    Outcome HoldQuote(const std::string& instrument, bool held);
+    // Held, the instrument's limit orders queue untraded until FillOrder;
+    // released, the ones the book crosses trade.
+    Outcome HoldOrders(const std::string& instrument, bool held, const std::string& time);
+    // Trades lots (0: the rest) of a working order at its own price.
+    Outcome FillOrder(const std::string& sysId, int lots, const std::string& time);
+    // The next count cancels (of any order), or every cancel of the order
+    // sysId, are refused with text (GBK; empty: a default). count 0 and an
+    // empty sysId end the refusals.
+    void RefuseCancels(int count, const std::string& sysId, const std::string& text);
+
     // Answers (head.account names a sub-account or, with head.mainAccount, a
     // main account). An unknown account gives an empty list.
     std::vector<std::string> FundsAnswer(const AnswerHead& head) const;
@@ -216,8 +232,14 @@ class Venue {
     std::vector<std::string> Covered(const AnswerHead& head) const;
     static bool InWindow(const std::string& time, const ListFilter& filter);
 
+    // True, with the refusal in *outcome, when a steered refusal takes this cancel.
+    bool RefusedCancel(const Order& order, Outcome* outcome);
+
     mutable std::mutex mutex_;
     std::string tradingDay_;
+    int cancelsToRefuse_ = 0;
+    std::set<std::string> ordersNotToCancel_;
+    std::string cancelRefusal_;
     ContractTable contracts_;
     QuoteWalk quotes_;
     MatchingEngine engine_;

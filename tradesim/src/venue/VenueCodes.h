@@ -79,6 +79,8 @@ constexpr const char* kTextOffTick =
     "\xBC\xDB\xCE\xBB\xB5\xC4\xD5\xFB\xCA\xFD\xB1\xB6";
 // 资金账号不存在
 constexpr const char* kTextNoAccount = "\xD7\xCA\xBD\xF0\xD5\xCB\xBA\xC5\xB2\xBB\xB4\xE6\xD4\xDA";
+constexpr const char* kTextCancelRefused =
+    "\xB3\xB7\xB5\xA5\xB1\xBB\xBE\xDC\xBE\xF8";                       // 撤单被拒绝
 constexpr const char* kTextRiskDegree = "\xB7\xE7\xCF\xD5\xB6\xC8";   // 风险度
 constexpr const char* kTextWarningLine = "\xBE\xAF\xBD\xE4\xCF\xDF";  // 警戒线
 
@@ -96,6 +98,7 @@ constexpr int kErrorCancelCancelled = 12;
 constexpr int kErrorCancelTraded = 12;
 constexpr int kErrorBadPrice = 19;
 constexpr int kErrorNoWithdrawable = 22;
+constexpr int kErrorCancelRefused = 26;  // a refusal put by the administration interface
 
 }  // namespace venue
 }  // namespace tradesim
