@@ -752,15 +752,19 @@ void LoadChain::OnTradingParams(int channel, const BridgeRecord& record) {
 
 void LoadChain::RunRateCompletion() {
     step_ = LoadStep::Rates;
+    // Every sub-account is examined: one that lacks nothing does not end the
+    // pass, or the accounts after it would keep rates of zero and their
+    // commission and margins would be recomputed as nothing.
+    bool asked = false;
     for (AccountNode* account : kernel_.subAccounts) {
-        const int asked = AskMissingRate(*account);
-        if (asked < 0) {
+        const int result = AskMissingRate(*account);
+        if (result < 0) {
             return;
         }
-        if (asked == 0) {
-            Complete();
-            return;
-        }
+        asked = asked || result > 0;
+    }
+    if (!asked) {
+        Complete();
     }
 }
 
@@ -768,8 +772,8 @@ int LoadChain::AskMissingRate(AccountNode& account) {
     const TradeBridgeApi& bridge = kernel_.Bridge();
     const int loading = loading_ ? 1 : 0;
     // A record whose contract is known, not a combination and lacks the rate.
-    auto wanted = [&](const char* instrument, char hedge, bool margin) -> const ContractRecord* {
-        const ContractRecord* contract = FindContract(account, instrument);
+    auto lacking = [&](const ContractRecord* contract, char hedge,
+                       bool margin) -> const ContractRecord* {
         if (contract == nullptr || contract->productClass == kCombinationClass) {
             return nullptr;
         }
@@ -779,6 +783,18 @@ int LoadChain::AskMissingRate(AccountNode& account) {
         const std::string key = std::to_string(account.index) + (margin ? "|M|" : "|C|") +
                                 Text(contract->instrument) + "|" + (margin ? hedge : ' ');
         return askedRates_.count(key) == 0 ? contract : nullptr;
+    };
+    // A combination has no rates of its own: its orders freeze and its trades
+    // are charged by its legs' rates, so those are completed instead.
+    auto wanted = [&](const char* instrument, char hedge, bool margin) -> const ContractRecord* {
+        const ContractRecord* contract = FindContract(account, instrument);
+        if (contract != nullptr && contract->productClass == kCombinationClass) {
+            const ContractRecord* first =
+                lacking(FindContract(account, contract->leg1), hedge, margin);
+            return first != nullptr ? first
+                                    : lacking(FindContract(account, contract->leg2), hedge, margin);
+        }
+        return lacking(contract, hedge, margin);
     };
     auto ask = [&](const ContractRecord& contract, char hedge, bool margin) -> int {
         const std::string instrument = Text(contract.instrument);

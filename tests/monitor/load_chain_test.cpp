@@ -492,6 +492,8 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
         "QueryCommissionRate 1002 S1002 1 m2501",
         // The first answer's pass: 1001 next lacks m2409, 1002 nothing more.
         "QueryCommissionRate 1001 S1001 1 m2409",
+        // 1002 lacking nothing does not end the pass: 1001's last missing rate.
+        "QueryCommissionRate 1001 S1001 1 SR405",
     };
     EXPECT_EQ(expectedQueries, FakeBridge().queries);
 
@@ -822,6 +824,26 @@ TEST_F(LoadChainTest, RateAnswersOfZerosAreNotAskedAgain) {
     ASSERT_TRUE(Loaded());
     EXPECT_EQ(1u, Queries("QueryMarginRate").size());
     EXPECT_EQ("QueryMarginRate 1002 S1002 1 m2501 3", Queries("QueryMarginRate")[0]);
+}
+
+// A combination order freezes, and its trades are charged, by its legs' rates:
+// those are what the rate completion asks for.
+TEST_F(LoadChainTest, RateCompletionAsksTheLegsOfACombinationOrder) {
+    MakeKernel();
+    DeskAccount& b = desk->desk[1];
+    b.positions.clear();
+    b.orders = {Order(b, 7, "SP m2409&m2501", "  5")};
+    Login();
+    ASSERT_TRUE(Loaded());
+    const std::vector<std::string> asked = Queries("QueryCommissionRate");
+    for (const char* leg : {"m2409", "m2501"}) {
+        EXPECT_NE(asked.end(), std::find(asked.begin(), asked.end(),
+                                         std::string("QueryCommissionRate 1002 S1002 1 ") + leg))
+            << leg;
+    }
+    for (const std::string& query : asked) {
+        EXPECT_EQ(std::string::npos, query.find("SP ")) << query;
+    }
 }
 
 namespace {
