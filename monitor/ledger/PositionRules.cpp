@@ -349,7 +349,11 @@ void SetExempt(const LedgerContext& context, const AccountNode& account, Positio
     partner->marginExempt = legBears ? 1 : 0;
 }
 
-bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeRecord& trade) {
+// partnerInstrument receives the instrument of the other leg when the new
+// detail is a combination leg whose pair is complete: which leg bears the
+// margin may have moved to it.
+bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
+                char* partnerInstrument) {
     PositionDetailRecord detail{};
     detail.account = trade.account;
     std::memcpy(detail.instrument, trade.instrument, sizeof trade.instrument);
@@ -379,6 +383,7 @@ bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeR
     if (stored.combination[0] != 0) {
         if (PositionDetailRecord* partner = FindPartner(account, stored)) {
             SetExempt(context, account, &stored, partner);
+            std::memcpy(partnerInstrument, partner->instrument, sizeof partner->instrument);
         }
     }
     return true;
@@ -541,9 +546,10 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
     const ContractRecord* contract = FindContract(account, trade.instrument);
     char partnerInstrument[sizeof(PositionDetailRecord::instrument)] = {};
     if (context.keepsDetails) {
-        const bool stored = trade.offset == kOpen ? OpenDetail(context, account, trade)
-                                                  : CloseDetails(context, account, trade, contract,
-                                                                 partnerInstrument);
+        const bool stored =
+            trade.offset == kOpen
+                ? OpenDetail(context, account, trade, partnerInstrument)
+                : CloseDetails(context, account, trade, contract, partnerInstrument);
         effect.appendFailed = !stored;
         effect.detailsChanged = true;
         if (trade.offset != kOpen) {

@@ -141,6 +141,42 @@ TEST_F(LiveDayTest, PushedQuoteMovesTheHoldersProfitsAndNotifiesTheContract) {
     EXPECT_EQ(nullptr, live.OnQuote(quote, true));
 }
 
+// A combination order trades its legs one after the other; the second leg's
+// trade decides which leg bears the margin, and the first leg's position must
+// follow, not keep the margin it got when it stood alone.
+TEST_F(LiveDayTest, SecondLegOfACombinationTakesTheMarginOffTheFirstLegsPosition) {
+    context.keepsDetails = true;
+    for (const char* instrument : {"m2509", "m2601"}) {
+        ContractRecord& leg = market.Add("DCE", instrument, 10);
+        SetMargin(leg, '1', 0.1, 0);
+        leg.contractMargins[0] = leg.accountMargins[0];
+        SetQuote(leg, SameText(instrument, "m2509") ? 3000 : 3050, 0, 0);
+    }
+    ContractRecord& spread = market.Add("DCE", "SP m2509&m2601", 10);
+    spread.productClass = kCombinationClass;
+    std::snprintf(spread.leg1, sizeof spread.leg1, "m2509");
+    std::snprintf(spread.leg2, sizeof spread.leg2, "m2601");
+    account.contractIndex.Build(account.contracts.get(), account.contractCount);
+    OrderRecord order = MakeOrder("SP m2509&m2601", kBuy, kOpen, 1, 1, -50, '0');
+    order.orderNumber = 9;
+    std::snprintf(order.orderSysId, sizeof order.orderSysId, "S9");
+    live.OnOrderReturn(account, &order, 1);
+    TradeRecord first = MakeTrade("m2509", kBuy, kOpen, 1, 3000, "T1");
+    TradeRecord second = MakeTrade("m2601", kSell, kOpen, 1, 3050, "T2");
+    for (TradeRecord* leg : {&first, &second}) {
+        leg->tradeType = kCombinationLeg;
+        leg->orderNumber = 9;
+        ASSERT_TRUE(live.OnTradeReturn(account, *leg));
+    }
+    // m2601 bears 3050 x 10 x 10 %; m2509 is exempt.
+    ASSERT_EQ(2, account.positions.Size());
+    for (const PositionRecord& position : account.positions) {
+        EXPECT_DOUBLE_EQ(SameText(position.instrument, "m2601") ? 3050 : 0, position.margin)
+            << position.instrument;
+    }
+    EXPECT_DOUBLE_EQ(3050, account.funds.margin);
+}
+
 TEST_F(LiveDayTest, DepositAndWithdrawal) {
     TransferEvent transfer{};
     transfer.amount = 5000;
