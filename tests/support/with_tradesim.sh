@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the native simulator on a free loopback port, runs a command with the
-# port in QOR_TRADESIM_PORT, stops the simulator and exits with the command's code.
+# port in QOR_TRADESIM_PORT (and, when TRADESIM_ARGS hold --control, the
+# administration port in QOR_TRADESIM_CONTROL), stops the simulator and exits
+# with the command's code.
 #   with_tradesim.sh TRADESIM [TRADESIM_ARGS...] -- COMMAND [ARGS...]
 set -uo pipefail
 tradesim=$1
@@ -32,4 +34,13 @@ if [ -z "$port" ]; then
   exit 1
 fi
 echo "tradesim on 127.0.0.1:$port"
-QOR_TRADESIM_PORT=$port "$@"
+# With --control, the administration port too (QOR_TRADESIM_CONTROL).
+control=""
+if [[ " ${simArgs[*]} " == *" --control "* ]]; then
+  for _ in $(seq 100); do
+    control=$(sed -n 's/^tradesim: control port [0-9.]*:\([0-9][0-9]*\)$/\1/p' "$log")
+    [ -n "$control" ] && break
+    sleep 0.1
+  done
+fi
+QOR_TRADESIM_PORT=$port QOR_TRADESIM_CONTROL=$control "$@"
