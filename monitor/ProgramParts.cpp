@@ -4,6 +4,7 @@
 #include "TradingKernel.h"
 #include "login/LoginDialog.h"
 #include "login/NetworkDialog.h"
+#include "windows/BatchTaskWindow.h"
 #include "windows/ProgramWindowKinds.h"
 #include "windows/SettlementDialog.h"
 
@@ -22,6 +23,9 @@ ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
             *password = login.Password();
         }
         return accepted;
+    };
+    startUp.orderDeskReady = [](OrderDesk& desk) {
+        UseBatchTaskWindow(desk, [] { return GetActiveWindow(); });
     };
     startUp.actions.settlement = [](TradingKernel& kernel, HWND owner) {
         SettlementDialog dialog(kernel);

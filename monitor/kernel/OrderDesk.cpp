@@ -180,6 +180,7 @@ int OrderDesk::RequestOrderLimits(AccountNode* account, const char* instrument, 
 void OrderDesk::StartTasks() {
     if (engine_->Tasks().empty())
         return;
+    FollowSettings();
     if (batchLog_ != nullptr || !openBatchWindow_) {
         engine_->RunTasks();
     } else {

@@ -58,6 +58,7 @@ struct KernelEnvironment {
 };
 
 class LiveEvents;
+class OrderDesk;
 
 class TradingKernel {
   public:
@@ -173,6 +174,8 @@ class TradingKernel {
     ExchangePeriods periods[kClockExchanges] = {};
     int32_t subscribedCount = 0;
     AccountNode* selectedAccount = nullptr;
+    // The order entry of the windows; the start-up owns it while the program runs.
+    OrderDesk* orderDesk = nullptr;
     RecordList<GroupRecord> groups{32};
     RecordList<AccountNode*> subAccounts{64};
     RecordList<AccountNode*> mainAccounts{128};

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "MessageSink.h"
+#include "OrderDesk.h"
 #include "TimeSource.h"
 #include "TradingKernel.h"
 #include "shell/DiskSpace.h"
@@ -88,6 +89,20 @@ int StartUp(const StartUpParts& parts) {
         return 1;
     }
 
+    // The windows place orders through the desk; its questions are message boxes.
+    static MessageBoxPrompt prompt;
+    std::unique_ptr<OrderDesk> desk(new (std::nothrow) OrderDesk(*kernel, prompt));
+    if (desk == nullptr) {
+        Fail(L"内存不足，Kestrel初始化失败。  ");
+        WSACleanup();
+        return 1;
+    }
+    desk->Install();
+    kernel->orderDesk = desk.get();
+    if (parts.orderDeskReady) {
+        parts.orderDeskReady(*desk);
+    }
+
     std::string password;
     if (parts.runLogin && parts.runLogin(*kernel, sink, userRoot, &password)) {
         MainWindow window(*kernel, sink, userRoot, password, parts.actions);
@@ -96,7 +111,9 @@ int StartUp(const StartUpParts& parts) {
     SecureZeroMemory(&password[0], password.size());
     sink.SetTopWindow(nullptr);
     kernel->Reset();
+    kernel->orderDesk = nullptr;
     kernel.reset();  // destroys the kernel window
+    desk.reset();    // after the kernel, whose clock and events call into it
     RemoveMenuHook();
     WSACleanup();
     return 0;

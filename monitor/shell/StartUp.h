@@ -10,6 +10,7 @@
 
 #include "shell/MainWindow.h"
 
+class OrderDesk;
 class TradingKernel;
 class WindowMessageSink;
 
@@ -20,6 +21,8 @@ struct StartUpParts {
                        std::string* password)>
         runLogin;
     MainWindowActions actions;
+    // Hands the program's order desk to the windows' layer (its batch window).
+    std::function<void(OrderDesk& desk)> orderDeskReady;
 };
 
 // The program ends when it returns: the exit code, 1 after a start-up failure
