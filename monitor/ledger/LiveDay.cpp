@@ -199,10 +199,13 @@ ContractRecord* LiveDay::OnQuote(const QuoteRecord& quote, bool pushed) {
         auto found =
             holders_.find(InstrumentKey(contract->instrument, sizeof contract->instrument));
         if (found != holders_.end()) {
-            for (AccountNode* account : found->second) {
-                if (UpdateProfits(context_, *account, contract->instrument)) {
-                    RecomputeFunds(context_, &account->funds);
-                    NotifyFunds(*account, 0);
+            const double price = MarkPrice(contract);
+            for (const Holder& holder : found->second) {
+                AccountNode& account = *holder.account;
+                if (UpdateProfitsAt(context_, account, contract->instrument, price,
+                                    holder.multiple)) {
+                    RecomputeFunds(context_, &account.funds);
+                    NotifyFunds(account, 0);
                 }
             }
         }
@@ -252,6 +255,13 @@ void LiveDay::OnTransfer(AccountNode& account, const TransferEvent& transfer, bo
     NotifyFunds(account, 0);
 }
 
+LiveDay::Holder LiveDay::HolderOf(AccountNode& account, const char* instrument) const {
+    const ContractRecord* contract = FindContract(account, instrument);
+    return Holder{&account, contract != nullptr && contract->volumeMultiple > 0
+                                ? contract->volumeMultiple
+                                : 1};
+}
+
 void LiveDay::RebuildHolders() {
     holders_.clear();
     holdersValid_ = true;
@@ -266,10 +276,10 @@ void LiveDay::RebuildHolders() {
                     continue;
                 }
                 previous = position.instrument;
-                std::vector<AccountNode*>& holders =
+                std::vector<Holder>& holders =
                     holders_[InstrumentKey(position.instrument, sizeof position.instrument)];
                 if (std::find(holders.begin(), holders.end(), account) == holders.end()) {
-                    holders.push_back(account);
+                    holders.push_back(HolderOf(*account, position.instrument));
                 }
             }
         }
@@ -287,10 +297,10 @@ void LiveDay::UpdateHolder(AccountNode& account, const char* instrument) {
             break;
         }
     }
-    std::vector<AccountNode*>& holders = holders_[InstrumentKey(instrument, 64)];
+    std::vector<Holder>& holders = holders_[InstrumentKey(instrument, 64)];
     auto found = std::find(holders.begin(), holders.end(), &account);
     if (holds && found == holders.end()) {
-        holders.push_back(&account);
+        holders.push_back(HolderOf(account, instrument));
     } else if (!holds && found != holders.end()) {
         holders.erase(found);
     }

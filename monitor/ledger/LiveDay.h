@@ -79,8 +79,17 @@ class LiveDay {
     LedgerContext& context_;
     MessageSink& sink_;
     LiveDesk desk_;
+    // An account with a position in an instrument, with the volume multiple
+    // of its contract (looked up once: a quote then reaches the holders
+    // without a lookup in each one's contract table).
+    struct Holder {
+        AccountNode* account;
+        int multiple;
+        bool operator==(const AccountNode* other) const { return account == other; }
+    };
+    Holder HolderOf(AccountNode& account, const char* instrument) const;
     // instrument -> accounts with a position in it
-    std::unordered_map<std::string, std::vector<AccountNode*>> holders_;
+    std::unordered_map<std::string, std::vector<Holder>> holders_;
     bool holdersValid_ = false;
     // leg instrument -> indices of the combinations in the desk's table
     std::unordered_map<std::string, std::vector<int>> combinationsOfLeg_;

@@ -26,14 +26,6 @@ double PreSettlementOf(const LedgerContext& context, const char* instrument) {
 }
 
 // Last price, or the pre-settlement price before the first trade; 0 when neither.
-double MarkPrice(const ContractRecord* quoted) {
-    if (quoted == nullptr) {
-        return 0;
-    }
-    const int32_t last = quoted->quote.last != 0 ? quoted->quote.last : quoted->quote.preSettlement;
-    return QuotePrice(last);
-}
-
 bool Distinguishes(const LedgerContext& context, const ContractRecord* contract) {
     return contract != nullptr && context.market->DistinguishesCloseToday(*contract);
 }
@@ -679,7 +671,20 @@ double OrderAveragePrice(const AccountNode& account, const OrderRecord& order) {
     return volume > 0 ? amount / static_cast<double>(volume) : 0;
 }
 
+double MarkPrice(const ContractRecord* quoted) {
+    if (quoted == nullptr) {
+        return 0;
+    }
+    const int32_t last = quoted->quote.last != 0 ? quoted->quote.last : quoted->quote.preSettlement;
+    return QuotePrice(last);
+}
+
 bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument) {
+    return UpdateProfitsAt(context, account, instrument, -1, 0);
+}
+
+bool UpdateProfitsAt(const LedgerContext& context, AccountNode& account, const char* instrument,
+                     double markPrice, int volumeMultiple) {
     const int first = instrument != nullptr ? RunStart(account.positions, instrument) : 0;
     const char* markedOf = nullptr;
     double price = 0;
@@ -692,8 +697,12 @@ bool UpdateProfits(const LedgerContext& context, AccountNode& account, const cha
         // Positions are sorted by instrument: price and multiple once per instrument.
         if (markedOf == nullptr || !SameText(markedOf, position.instrument)) {
             markedOf = position.instrument;
-            price = MarkPrice(context.market->QuoteContract(position.instrument));
-            multiple = Multiple(FindContract(account, position.instrument));
+            price = markPrice >= 0 && instrument != nullptr
+                        ? markPrice
+                        : MarkPrice(context.market->QuoteContract(position.instrument));
+            multiple = volumeMultiple > 0 && instrument != nullptr
+                           ? volumeMultiple
+                           : Multiple(FindContract(account, position.instrument));
         }
         if (price == 0) {
             continue;

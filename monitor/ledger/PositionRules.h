@@ -51,9 +51,18 @@ void UpdateFrozenClose(const LedgerContext& context, AccountNode& account);
 // Σ(volume × price) / Σ volume of the order's trades of its direction; 0 without.
 double OrderAveragePrice(const AccountNode& account, const OrderRecord& order);
 
+// The price positions are marked at: the last price, before the first trade
+// the pre-settlement price; 0 without a quote.
+double MarkPrice(const ContractRecord* quoted);
+
 // Floating and position profits of the positions of instrument (null: all)
 // and their sums in the funds; true when the funds' position profit changed.
 bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument);
+// The same for one instrument whose mark price (the desk's quote's MarkPrice)
+// and the account contract's volume multiple the caller already knows: a
+// pushed quote marks every holder without looking either up again.
+bool UpdateProfitsAt(const LedgerContext& context, AccountNode& account, const char* instrument,
+                     double markPrice, int volumeMultiple);
 
 // The combination positions rebuilt from the combination legs among the details.
 void BuildCombinationPositions(const LedgerContext& context, AccountNode& account);
