@@ -120,16 +120,23 @@ int AppendSorted(RecordList<PositionRecord>& positions, const PositionRecord& re
 
 TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrument, char side,
                      char hedge, int mode, int positionVolume) {
+    // The day's trades of every instrument are scanned: the flags and the
+    // instrument's first letter are compared before the whole text.
+    auto sameInstrument = [instrument](const TradeRecord& trade) {
+        return trade.instrument[0] == instrument[0] && SameText(trade.instrument, instrument);
+    };
     int opened = 0;
     int closed = 0;
     for (const TradeRecord& trade : trades) {
-        if (trade.hedge != hedge || !SameText(trade.instrument, instrument)) {
+        if (trade.hedge != hedge) {
             continue;
         }
         if (TradeOpensSide(trade, side)) {
-            opened += trade.volume;
+            if (sameInstrument(trade)) {
+                opened += trade.volume;
+            }
         } else if (mode == 1 && trade.offset == kCloseToday &&
-                   ClosedSide(trade.direction) == side) {
+                   ClosedSide(trade.direction) == side && sameInstrument(trade)) {
             closed += trade.volume;
         }
     }
@@ -143,8 +150,7 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
     // First in, first out: the earliest opening trades are the closed ones.
     double amount = 0;
     for (const TradeRecord& trade : trades) {
-        if (trade.hedge != hedge || !TradeOpensSide(trade, side) ||
-            !SameText(trade.instrument, instrument)) {
+        if (trade.hedge != hedge || !TradeOpensSide(trade, side) || !sameInstrument(trade)) {
             continue;
         }
         const int consumed = std::min(closed, trade.volume);
