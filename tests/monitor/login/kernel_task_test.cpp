@@ -1,0 +1,282 @@
+// The task engine through the kernel with the real tradebridge.dll against
+// the simulator, steered through its administration port: a chasing order
+// whose quote moves away is cancelled after its time-out and entered again at
+// the new price until it trades; the batch window's lines and the trade log's
+// records of it, word for word.
+// Run by tests/support/with_tradesim.sh with --control (QOR_TRADESIM_CONTROL).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winsock2.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KernelTestSupport.h"
+#include "OrderDesk.h"
+#include "TradingKernel.h"
+
+namespace {
+
+// One line to the simulator's administration port, its reply line back.
+class SimulatorControl {
+  public:
+    ~SimulatorControl() {
+        if (socket_ != INVALID_SOCKET)
+            closesocket(socket_);
+    }
+    bool Connect(int port) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return socket_ != INVALID_SOCKET &&
+               connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    std::string Command(const std::string& line) {
+        const std::string text = line + "\n";
+        send(socket_, text.data(), static_cast<int>(text.size()), 0);
+        std::string reply;
+        char c;
+        while (recv(socket_, &c, 1, 0) == 1 && c != '\n')
+            reply += c;
+        return reply;
+    }
+
+  private:
+    SOCKET socket_ = INVALID_SOCKET;
+};
+
+class AnswerYes : public OrderPrompt {
+  public:
+    bool Confirm(const std::wstring& text) override {
+        questions.push_back(text);
+        return true;
+    }
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    std::vector<std::wstring> questions;
+    std::vector<std::wstring> errors;
+};
+
+// The batch window's lines as the engine gives them (the window adds the time).
+class RecordedBatchLog : public BatchLog {
+  public:
+    void AddLine(const std::wstring& text) override { lines.push_back(text); }
+    void TasksEnded(bool close) override { ended.push_back(close); }
+    std::vector<std::wstring> lines;
+    std::vector<bool> ended;
+};
+
+std::string Utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 3 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                      &bytes[0], static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return bytes;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+class KernelTasks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* port = std::getenv("QOR_TRADESIM_PORT");
+        const char* control = std::getenv("QOR_TRADESIM_CONTROL");
+        ASSERT_TRUE(port != nullptr && control != nullptr && control[0] != '\0')
+            << "run through tests/support/with_tradesim.sh with --control";
+        ASSERT_TRUE(simulator.Connect(std::atoi(control)));
+        WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
+                                                    "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+        // Chasing: three seconds, then the rest again at the new price.
+        WriteTextFile(dir.File("8001\\qoradmin.ini"),
+                      "[param]\r\nNoConfirm=1\r\nTimeOutM=3\r\nReInputOrderM=1\r\n");
+        GetCurrentDirectoryA(MAX_PATH, previousDirectory);
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+        KernelEnvironment env;
+        env.time = &time;
+        env.sink = &sink;
+        env.programDirectory = dir.Path();
+        env.userRoot = dir.Path();
+        kernel = std::make_unique<TradingKernel>(env);
+        ASSERT_TRUE(kernel->Create());
+        ASSERT_TRUE(kernel->Start());
+        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
+                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
+                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
+        ASSERT_TRUE(
+            Pump([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }, 60000));
+        ASSERT_TRUE(sink.WithCode(1).empty());
+        ASSERT_EQ(3, kernel->Settings().timeOutM);
+        desk = std::make_unique<OrderDesk>(*kernel, prompt);
+        desk->Install();
+        desk->SetBatchLog(&batch);
+        char tradeDate[BRIDGE_TRADE_DATE_SIZE] = {};
+        ASSERT_GT(kernel->Bridge().GetTradeDate(tradeDate), 20000000);
+        logPath = dir.Path() + "8001\\tradelog\\" + tradeDate + ".qhl";
+    }
+    void TearDown() override {
+        desk.reset();
+        kernel.reset();
+        SetCurrentDirectoryA(previousDirectory);
+    }
+    template <typename Done>
+    bool Pump(Done done, DWORD limitMs) {
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start > limitMs)
+                return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        return true;
+    }
+    // Quotes of the instrument polled by the bridge from now on.
+    void Subscribe(const char* instrument, const char* exchange) {
+        SubscriptionEntry entry{};
+        std::snprintf(entry.instrument, sizeof entry.instrument, "%s", instrument);
+        std::snprintf(entry.exchange, sizeof entry.exchange, "%s", exchange);
+        ASSERT_EQ(1, kernel->Bridge().SubscribeQuote(&entry, 1));
+    }
+    // The desk's view of the best bid reached price.
+    bool SeesBid(const char* instrument, int price) {
+        return Pump(
+            [&] {
+                const ContractRecord* c = FindContract(*kernel->subAccounts[0], instrument);
+                return c != nullptr && c->quote.bids[0].price == price * 1000;
+            },
+            10000);
+    }
+    // The task engine's records (codes 3011 to 3015) written since the test began.
+    std::vector<std::string> TaskRecords() {
+        std::vector<std::string> lines;
+        std::vector<std::string> records;
+        EXPECT_TRUE(ReadTradeLog(logPath, &lines));
+        for (size_t i = logStart; i < lines.size(); ++i) {
+            const int code = std::atoi(lines[i].c_str());
+            if (code >= 3011 && code <= 3015)
+                records.push_back(lines[i]);
+        }
+        return records;
+    }
+    void MarkLogStart() {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadTradeLog(logPath, &lines));
+        logStart = lines.size();
+    }
+
+    ScratchDir dir;
+    char previousDirectory[MAX_PATH] = {};
+    SystemTimeSource time;
+    RecordingSink sink;
+    AnswerYes prompt;
+    RecordedBatchLog batch;
+    SimulatorControl simulator;
+    std::unique_ptr<TradingKernel> kernel;
+    std::unique_ptr<OrderDesk> desk;
+    std::string logPath;
+    size_t logStart = 0;
+};
+
+}  // namespace
+
+TEST_F(KernelTasks, AChasingOrderFollowsTheQuoteUntilItTrades) {
+    ASSERT_FALSE(kernel->subAccounts.Empty());
+    AccountNode* account = kernel->subAccounts[0];
+    ASSERT_NE(nullptr, FindContract(*account, "rb2510"));
+    Subscribe("rb2510", "SHFE");
+    ASSERT_EQ("ok", simulator.Command("quote rb2510 3040 3041 3041"));
+    ASSERT_TRUE(SeesBid("rb2510", 3040));
+    MarkLogStart();
+    const int before = account->orders.Size();
+
+    // A buy at the queue price: one task that chases.
+    ASSERT_EQ(1, desk->PlaceOrder(account, "rb2510", '0', '0', L"挂单价", 1, '1'));
+    EXPECT_TRUE(prompt.questions.empty());
+    EXPECT_TRUE(prompt.errors.empty());
+    ASSERT_EQ(1u, desk->Tasks().Tasks().size());
+    const int sequence = desk->Tasks().Tasks()[0].sequence;
+    const int first = desk->Tasks().Tasks()[0].orderNumber;
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(Pump([&] { return account->orders.Size() > before; }, 10000));
+
+    // The market moves away before the time-out: the order is cancelled and
+    // the rest entered again at the new queue price.
+    ASSERT_EQ("ok", simulator.Command("quote rb2510 3043 3044 3044"));
+    ASSERT_TRUE(SeesBid("rb2510", 3043));
+    int second = 0;
+    ASSERT_TRUE(Pump(
+        [&] {
+            const auto& tasks = desk->Tasks().Tasks();
+            second = tasks.empty() ? 0 : tasks[0].orderNumber;
+            return second != 0 && second != first;
+        },
+        15000))
+        << Utf8(batch.lines.empty() ? L"" : batch.lines.back());
+    // Sellers come down to it: it trades and the task ends.
+    ASSERT_EQ("ok", simulator.Command("quote rb2510 3042 3043 3043"));
+    ASSERT_TRUE(Pump([&] { return desk->Tasks().Tasks().empty(); }, 15000));
+    ASSERT_EQ(std::vector<bool>{true}, batch.ended);
+
+    std::vector<std::string> lines;
+    for (const std::wstring& line : batch.lines)
+        lines.push_back(Utf8(line));
+    const std::string n1 = std::to_string(first);
+    const std::string n2 = std::to_string(second);
+    const std::vector<std::string> expectedLines = {
+        "",
+        "手动下单。",
+        "自动下单: rb2510 买入 开仓 1手 价格: 3040.000，投。",
+        "下单完毕，委托号-" + n1 + "。",
+        "3 秒内未全部成交，撤单。",
+        "委托 " + n1 + " 撤单成功。",
+        "",
+        "手动下单。",
+        "自动下单: rb2510 买入 开仓 1手 价格: 3043.000，投。",
+        "下单完毕，委托号-" + n2 + "。",
+        "委托 " + n2 + " 已全部成交。",
+    };
+    EXPECT_EQ(Joined(expectedLines), Joined(lines));
+
+    const std::string s = std::to_string(sequence);
+    const std::vector<std::string> expectedRecords = {
+        "3015\t" + s + "|0|0|手动下单",
+        "3011\trb2510|0|0|1|3040.000|1|自动",
+        "3012\t0|" + n1,
+        "3015\t" + s + "|0|0|3秒内未全部成交，撤单",
+        "3013\t" + n1 + "|自动",
+        "3015\t" + s + "|0|0|撤单成功",
+        "3015\t" + s + "|0|0|手动下单",
+        "3011\trb2510|0|0|1|3043.000|1|自动",
+        "3012\t0|" + n2,
+        "3015\t" + s + "|0|0|全部成交",
+        "3015\t0||0|所有任务均已结束",
+    };
+    EXPECT_EQ(Joined(expectedRecords), Joined(TaskRecords()));
+
+    // The first order ended cancelled, the second traded at its own price.
+    const OrderRecord* cancelled = nullptr;
+    const OrderRecord* traded = nullptr;
+    for (const OrderRecord& order : account->orders) {
+        if (order.orderNumber == first)
+            cancelled = &order;
+        if (order.orderNumber == second)
+            traded = &order;
+    }
+    ASSERT_TRUE(cancelled != nullptr && traded != nullptr);
+    EXPECT_EQ('5', cancelled->orderStatus);
+    EXPECT_EQ('0', traded->orderStatus);
+    EXPECT_EQ(1, traded->tradedVolume);
+}
