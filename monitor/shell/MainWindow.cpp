@@ -79,7 +79,8 @@ MainWindow::MainWindow(TradingKernel& kernel, WindowMessageSink& sink, std::stri
       sink_(sink),
       userRoot_(std::move(userRoot)),
       loginPassword_(std::move(loginPassword)),
-      actions_(std::move(actions)) {}
+      actions_(std::move(actions)),
+      statusSource_(kernel) {}
 
 MainWindow::~MainWindow() {
     SecureZeroMemory(&loginPassword_[0], loginPassword_.size());
@@ -117,9 +118,7 @@ bool MainWindow::OnInitDialog() {
     ToggleAutoSave();
 
     // The status bar keeps the place Layout gives it (right of the page tabs).
-    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
-                                 WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 0,
-                                 0, hwnd, nullptr, instance, nullptr);
+    statusBar_.Create(hwnd, RECT{0, 0, 0, 0}, &statusSource_, &tip_);
     tabSet_.Create(hwnd, IDC_PAGE_TABS, RECT{0, 0, 0, 0});
     static const WindowKindTable kBlankOnly;
     workspace_ = std::make_unique<PageWorkspace>(
@@ -127,7 +126,6 @@ bool MainWindow::OnInitDialog() {
         [this] { return autoSavePages_; });
     workspace_->Start(hwnd, &tabSet_);
     Layout();
-    ShowStatus();
 
     if (kernel_.Settings().onTop) {
         onTop_ = false;
@@ -175,18 +173,9 @@ void MainWindow::Layout() {
         tabWidth = std::min(width, tabSet_.PreferredWidth());
         MoveWindow(tabSet_.Handle(), 0, height - bar, tabWidth, bar, TRUE);
     }
-    if (statusBar_ != nullptr) {
-        MoveWindow(statusBar_, tabWidth, height - bar, width - tabWidth, bar, TRUE);
+    if (statusBar_.Handle() != nullptr) {
+        MoveWindow(statusBar_.Handle(), tabWidth, height - bar, width - tabWidth, bar, TRUE);
     }
-}
-
-void MainWindow::ShowStatus() {
-    if (statusBar_ == nullptr) {
-        return;
-    }
-    const wchar_t* trade = kernel_.tradeConnState > 0 ? L"交易:已连接" : L"交易:未连接";
-    const wchar_t* quote = kernel_.quoteConnState > 0 ? L"  行情:已连接" : L"  行情:未连接";
-    SetWindowTextW(statusBar_, (std::wstring(trade) + quote).c_str());
 }
 
 void MainWindow::ToggleOnTop() {
@@ -322,10 +311,10 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
     }
     switch (code) {
         case kNotifyConnection:
-            ShowStatus();
+            statusBar_.RepaintAll();
             break;
         case kNotifyExchangeClock:
-            ShowStatus();
+            statusBar_.RepaintClocks();
             if (workspace_ != nullptr) {
                 workspace_->OnKernelNotify(code, argument, data);
             }
@@ -393,10 +382,8 @@ void MainWindow::Shutdown() {
     const bool maximizedOrMinimized = IsZoomed(hwnd) || IsIconic(hwnd);
     WritePrivateProfileStringA("Param", "WndPos", FormatWndPos(maximizedOrMinimized, rect).c_str(),
                                kUserIni);
-    if (statusBar_ != nullptr) {
-        DestroyWindow(statusBar_);
-        statusBar_ = nullptr;
-    }
+    tip_.Destroy();
+    statusBar_.Destroy();
     if (autoExit_) {
         SYSTEMTIME now;
         GetLocalTime(&now);

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "shell/controls/ETip.h"
+#include "shell/controls/QorStatusBar.h"
 #include "shell/controls/QorTabSet.h"
+#include "shell/controls/StatusSource.h"
 #include "shell/win/Dialog.h"
 
 class PageWorkspace;
@@ -48,7 +51,6 @@ class MainWindow : public Dialog {
     // After KernelNotify 31: KernelNotify 21 with the selected account's
     // position in the announced contract, when it holds one.
     void LocateSelectedContract(LPARAM data);
-    void ShowStatus();
     void Shutdown();
     std::string AdministratorId() const;
 
@@ -61,7 +63,9 @@ class MainWindow : public Dialog {
     bool autoSavePages_ = true;
     bool autoExit_ = false;
     std::unique_ptr<PageWorkspace> workspace_;
-    HWND statusBar_ = nullptr;
+    KernelStatusSource statusSource_;
+    ETip tip_;  // the main window's shared tooltip
+    QorStatusBar statusBar_;
     QorTabSet tabSet_;
     HICON icon_ = nullptr;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main window driven with keys as a person would: Escape and Enter do
-# nothing, the lock hides it until the right password is typed into the
-# unlock dialog (a wrong one is refused), closing asks "退出Kestrel？  " and
-# "否" keeps it open, "是" ends it and stores its placement in user.ini.
+# The main window driven with keys as a person would: its status bar is the
+# skin's; Escape and Enter do nothing, the lock hides it until the right
+# password is typed into the unlock dialog (a wrong one is refused), closing
+# asks "退出Kestrel？  " and "否" keeps it open, "是" ends it and stores its
+# placement in user.ini.
 #   main_window_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
@@ -27,6 +28,28 @@ pid=$("$gui" start "$dir" "$bin/main_window_host.exe" "$(winepath_of "$out/progr
 main=$("$gui" wait "$dir" '^8001 - Kestrel$' 60 "$pid") || fail "no main window"
 sleep 1
 "$gui" shot "$dir" "$out/main.png" "$main" || fail "screenshot"
+# The bottom bar's status part is the skinned QorStatusBar: StatusBar.bmp
+# behind it and, at its right end, the quote connection icon of the skin.
+/usr/bin/python3 - "$out/main.png" "$out/program/skin/0/0" <<'PY' || fail "status bar ($out/main.png)"
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+def bitmap(name):
+    return Image.open("%s/%s" % (sys.argv[2], name)).convert("RGB")
+bar = bitmap("StatusBar.bmp")
+width, height = shot.size
+top = height - bar.height
+for y in (1, bar.height - 2):
+    got, want = shot.getpixel((width // 2, top + y)), bar.getpixel((0, y))
+    if got != want:
+        sys.exit("status bar background at row %d: %s, expected %s" % (y, got, want))
+icons = [bitmap("Network10.bmp"), bitmap("Network11.bmp")]
+icon = icons[0]
+y0 = top + (bar.height - icon.height) // 2
+area = shot.crop((width - icon.width, y0, width, y0 + icon.height))
+if all(area.tobytes() != i.tobytes() for i in icons):
+    sys.exit("no quote connection icon at the bar's right end")
+PY
 
 "$gui" keys "$dir" "$main" Escape Return
 sleep 1
