@@ -46,11 +46,9 @@ void OrderDesk::Install() {
     kernel_.Live().SetCancelRejectClaim([this](const CancelRejectEvent* event) {
         if (event == nullptr)
             return false;
-        // The text proper starts after the leading error number.
-        const size_t length = strnlen(event->text, sizeof event->text);
-        const size_t from = length > 4 ? 4 : length;
+        // The service's text follows the order number (at offset 4 of the record).
         return engine_->OnTaskCancelRejected(event->orderNumber,
-                                             TextOf(event->text + from, sizeof event->text - from));
+                                             TextOf(event->text, sizeof event->text));
     });
 }
 

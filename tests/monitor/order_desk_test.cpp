@@ -241,7 +241,7 @@ TEST_F(ChasingOrderDeskTest, TaskClaimsTheRejectionOfACancelOfATradedOrder) {
     CancelRejectEvent rejection{};
     rejection.orderNumber = 701;
     std::snprintf(rejection.text, sizeof rejection.text, "%s",
-                  ("0026" + ToGbk(L"委托已全部成交，不可撤单")).c_str());
+                  ToGbk(L"委托已全部成交，不可撤单").c_str());
     sink.Clear();
     SendMessageW(kernel->window, kBridgeEventMessage,
                  MAKEWPARAM(static_cast<WORD>(BRIDGE_EV_CANCEL_REJECTED), 1),

@@ -1,8 +1,10 @@
 // The task engine through the kernel with the real tradebridge.dll against
 // the simulator, steered through its administration port: a chasing order
 // whose quote moves away is cancelled after its time-out and entered again at
-// the new price until it trades; the batch window's lines and the trade log's
-// records of it, word for word.
+// the new price until it trades; a continuous close first cancels the
+// pending close orders; and the batch window itself, whose continuous close
+// fails when the service refuses the cancel, with the dependent close removed.
+// The batch lines and the trade log's records word for word.
 // Run by tests/support/with_tradesim.sh with --control (QOR_TRADESIM_CONTROL).
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchTaskWindow.h"
 #include "KernelTestSupport.h"
 #include "OrderDesk.h"
 #include "TradingKernel.h"
@@ -79,6 +82,50 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+// What the batch window showed once its button read "确定"; it is then pressed.
+struct WindowSeen {
+    bool found = false;
+    std::wstring log;
+};
+WindowSeen g_window;
+
+std::wstring TextOf(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    GetWindowTextW(window, &text[0], static_cast<int>(text.size()));
+    text.resize(text.size() - 1);
+    return text;
+}
+
+void CALLBACK ReadWhenEnded(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = FindWindowW(nullptr, L"批量任务");
+    if (window == nullptr || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId() ||
+        TextOf(GetDlgItem(window, kBatchButtonId)) != L"确定") {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    g_window.found = true;
+    g_window.log = TextOf(GetDlgItem(window, kBatchLogId));
+    PostMessageW(window, WM_COMMAND, kBatchButtonId, 0);
+}
+
+// The lines of the window's log without their time stamps ("<...> ").
+std::vector<std::string> WindowLines(const std::wstring& log) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from <= log.size()) {
+        size_t end = log.find(L"\r\n", from);
+        if (end == std::wstring::npos)
+            end = log.size();
+        std::wstring line = log.substr(from, end - from);
+        const size_t stamp = line.find(L"> ");
+        if (!line.empty() && line[0] == L'<' && stamp != std::wstring::npos)
+            line = line.substr(stamp + 2);
+        lines.push_back(Utf8(line));
+        from = end + 2;
+    }
+    return lines;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)
@@ -96,9 +143,11 @@ class KernelTasks : public ::testing::Test {
         ASSERT_TRUE(simulator.Connect(std::atoi(control)));
         WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
                                                     "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
-        // Chasing: three seconds, then the rest again at the new price.
-        WriteTextFile(dir.File("8001\\qoradmin.ini"),
-                      "[param]\r\nNoConfirm=1\r\nTimeOutM=3\r\nReInputOrderM=1\r\n");
+        // Chasing: three seconds, then the rest again at the new price; pending
+        // close orders in the way are cancelled first.
+        WriteTextFile(
+            dir.File("8001\\qoradmin.ini"),
+            "[param]\r\nNoConfirm=1\r\nTimeOutM=3\r\nReInputOrderM=1\r\nAutoCancel=1\r\n");
         GetCurrentDirectoryA(MAX_PATH, previousDirectory);
         ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
         KernelEnvironment env;
@@ -170,6 +219,26 @@ class KernelTasks : public ::testing::Test {
                 records.push_back(lines[i]);
         }
         return records;
+    }
+    // Two lots bought today at the ask, and a sell to close them today
+    // queued above the market: its order number.
+    int HoldTwoLotsWithAPendingClose(AccountNode* account) {
+        EXPECT_EQ("ok", simulator.Command("quote rb2510 3040 3041 3041"));
+        EXPECT_TRUE(SeesBid("rb2510", 3040));
+        EXPECT_EQ(1, desk->PlaceOrder(account, "rb2510", '0', '0', L"3041", 2, '1'));
+        EXPECT_TRUE(
+            Pump([&] { return CountClosable(*account, "rb2510", '1', '1').todayAvailable == 2; },
+                 10000));
+        const int before = account->orders.Size();
+        EXPECT_EQ(1, desk->PlaceOrder(account, "rb2510", '1', '3', L"3050", 2, '1'));
+        EXPECT_TRUE(Pump(
+            [&] {
+                return account->orders.Size() > before &&
+                       CountClosable(*account, "rb2510", '1', '1').todayAvailable == 0;
+            },
+            10000));
+        EXPECT_TRUE(prompt.errors.empty());
+        return account->orders.Size() > before ? account->orders[before].orderNumber : 0;
     }
     void MarkLogStart() {
         std::vector<std::string> lines;
@@ -279,4 +348,108 @@ TEST_F(KernelTasks, AChasingOrderFollowsTheQuoteUntilItTrades) {
     EXPECT_EQ('5', cancelled->orderStatus);
     EXPECT_EQ('0', traded->orderStatus);
     EXPECT_EQ(1, traded->tradedVolume);
+}
+
+TEST_F(KernelTasks, AContinuousCloseCancelsThePendingCloseFirst) {
+    ASSERT_GE(kernel->subAccounts.Size(), 2);
+    AccountNode* account = kernel->subAccounts[1];
+    ASSERT_NE(nullptr, FindContract(*account, "rb2510"));
+    Subscribe("rb2510", "SHFE");
+    const int pending = HoldTwoLotsWithAPendingClose(account);
+    ASSERT_GT(pending, 0);
+    MarkLogStart();
+
+    // Selling the two lots again at the bid: the pending close is in the way.
+    ASSERT_EQ(1, desk->PlaceOrder(account, "rb2510", '1', '3', L"3040", 2, '1'));
+    ASSERT_TRUE(Pump([&] { return desk->Tasks().Tasks().empty(); }, 15000));
+    ASSERT_EQ(std::vector<bool>{true}, batch.ended);
+    ASSERT_TRUE(Pump(
+        [&] {
+            const ClosableVolumes left = CountClosable(*account, "rb2510", '1', '1');
+            return left.todayTotal + left.historyTotal == 0;
+        },
+        10000));
+    const OrderRecord& close = account->orders[account->orders.Size() - 1];
+    const std::string n0 = std::to_string(pending);
+    const std::string n1 = std::to_string(close.orderNumber);
+    EXPECT_EQ('3', close.offset);
+
+    std::vector<std::string> lines;
+    for (const std::wstring& line : batch.lines)
+        lines.push_back(Utf8(line));
+    const std::vector<std::string> expectedLines = {
+        "",
+        "连续平仓，撤销委托 " + n0 + "。",
+        "委托 " + n0 + " 撤单成功，任务完成。",
+        "",
+        "连续平仓。",
+        "自动下单: rb2510 卖出 平今 2手 价格: 3040.000，投。",
+        "下单完毕，委托号-" + n1 + "。",
+    };
+    EXPECT_EQ(Joined(expectedLines), Joined(lines));
+    const std::vector<std::string> records = TaskRecords();
+    ASSERT_FALSE(records.empty());
+    const std::string s1 = records[0].substr(5, records[0].find('|') - 5);
+    const std::string s2 = std::to_string(std::atoi(s1.c_str()) + 1);
+    const std::vector<std::string> expectedRecords = {
+        "3015\t" + s1 + "|4|0|连续平仓，撤销委托 " + n0,
+        "3013\t" + n0 + "|自动",
+        "3015\t" + s1 + "|4|0|撤单成功",
+        "3015\t" + s2 + "|0|0|连续平仓，下单数量2，可用数量2",
+        "3015\t" + s2 + "|0|0|连续平仓",
+        "3011\trb2510|1|3|1|3040.000|2|自动",
+        "3012\t0|" + n1,
+        "3015\t0||0|所有任务均已结束",
+    };
+    EXPECT_EQ(Joined(expectedRecords), Joined(records));
+}
+
+TEST_F(KernelTasks, TheBatchWindowShowsARefusedCancelAndTheRemovedClose) {
+    ASSERT_GE(kernel->subAccounts.Size(), 3);
+    AccountNode* account = kernel->subAccounts[2];
+    ASSERT_NE(nullptr, FindContract(*account, "rb2510"));
+    Subscribe("rb2510", "SHFE");
+    const int pending = HoldTwoLotsWithAPendingClose(account);
+    ASSERT_GT(pending, 0);
+    MarkLogStart();
+    desk->SetBatchLog(nullptr);
+    UseBatchTaskWindow(*desk, nullptr);
+    g_window = WindowSeen{};
+    ASSERT_EQ("ok", simulator.Command("refusecancel next 1"));
+
+    // Modal until the failure is shown and the test presses "确定".
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, ReadWhenEnded);
+    ASSERT_EQ(1, desk->PlaceOrder(account, "rb2510", '1', '3', L"3040", 2, '1'));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ("ok", simulator.Command("refusecancel off"));
+    ASSERT_TRUE(g_window.found);
+    EXPECT_TRUE(desk->Tasks().Tasks().empty());
+
+    const std::string n0 = std::to_string(pending);
+    const std::vector<std::string> expectedLines = {
+        "",
+        "",
+        "连续平仓，撤销委托 " + n0 + "。",
+        "错误: 撤单出错，撤单被拒绝，[连续平仓，撤销委托 " + n0 + "]无法完成。",
+        "由于前置任务未能完成，[连续平仓]已被撤销。",
+        "",
+        "所有任务均已结束，其中 1 个任务失败。",
+    };
+    EXPECT_EQ(Joined(expectedLines), Joined(WindowLines(g_window.log)));
+    const std::vector<std::string> records = TaskRecords();
+    ASSERT_FALSE(records.empty());
+    const std::string s1 = records[0].substr(5, records[0].find('|') - 5);
+    const std::string s2 = std::to_string(std::atoi(s1.c_str()) + 1);
+    const std::vector<std::string> expectedRecords = {
+        "3015\t" + s1 + "|4|0|连续平仓，撤销委托 " + n0,
+        "3013\t" + n0 + "|自动",
+        "3014\t1|撤单被拒绝",
+        "3015\t" + s1 + "|4|2|撤单出错，撤单被拒绝",
+        "3015\t" + s2 + "|0|0|连续平仓",
+        "3015\t" + s2 + "|0|2|因前置任务未完成而撤销",
+        "3015\t0||1|所有任务均已结束，其中1个任务失败",
+    };
+    EXPECT_EQ(Joined(expectedRecords), Joined(records));
+    // The pending close still stands: nothing was closed.
+    EXPECT_EQ(2, CountClosable(*account, "rb2510", '1', '1').todayTotal);
 }
