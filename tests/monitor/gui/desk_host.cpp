@@ -13,25 +13,10 @@
 
 #include "OrderDesk.h"
 #include "ProgramParts.h"
+#include "SimulatorSteering.h"
 #include "TradingKernel.h"
 
 namespace {
-
-template <typename Done>
-bool Pump(Done done, DWORD limitMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > limitMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
 
 // Runs after the load: what the program's kernel offers the windows.
 void CheckDesk(TradingKernel& kernel, FILE* out) {
@@ -52,7 +37,7 @@ void CheckDesk(TradingKernel& kernel, FILE* out) {
     const int placed =
         kernel.orderDesk->PlaceOrder(account, chosen->instrument, '0', '0', L"跌停价", 1, '1');
     std::fprintf(out, "placed %i\n", placed);
-    const bool back = Pump([&] { return account->orders.Size() > before; }, 20000);
+    const bool back = PumpMessagesUntil([&] { return account->orders.Size() > before; }, 20000);
     std::fprintf(out, "order %s %s\n", back ? "back" : "missing",
                  back ? account->orders[account->orders.Size() - 1].instrument : "");
 }
@@ -73,7 +58,7 @@ int wmain(int argc, wchar_t** argv) {
             std::fprintf(out, "login refused\n");
             return false;
         }
-        if (!Pump([&] { return kernel.loaded == 1; }, 60000)) {
+        if (!PumpMessagesUntil([&] { return kernel.loaded == 1; }, 60000)) {
             std::fprintf(out, "no load\n");
             return false;
         }

@@ -8,7 +8,6 @@
 // Run by tests/support/with_tradesim.sh with --control (QOR_TRADESIM_CONTROL).
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winsock2.h>
 
 #include <cstdlib>
 #include <memory>
@@ -18,41 +17,10 @@
 #include "BatchTaskWindow.h"
 #include "KernelTestSupport.h"
 #include "OrderDesk.h"
+#include "SimulatorSteering.h"
 #include "TradingKernel.h"
 
 namespace {
-
-// One line to the simulator's administration port, its reply line back.
-class SimulatorControl {
-  public:
-    ~SimulatorControl() {
-        if (socket_ != INVALID_SOCKET)
-            closesocket(socket_);
-    }
-    bool Connect(int port) {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return socket_ != INVALID_SOCKET &&
-               connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    std::string Command(const std::string& line) {
-        const std::string text = line + "\n";
-        send(socket_, text.data(), static_cast<int>(text.size()), 0);
-        std::string reply;
-        char c;
-        while (recv(socket_, &c, 1, 0) == 1 && c != '\n')
-            reply += c;
-        return reply;
-    }
-
-  private:
-    SOCKET socket_ = INVALID_SOCKET;
-};
 
 class AnswerYes : public OrderPrompt {
   public:
@@ -179,18 +147,7 @@ class KernelTasks : public ::testing::Test {
     }
     template <typename Done>
     bool Pump(Done done, DWORD limitMs) {
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > limitMs)
-                return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        return true;
+        return PumpMessagesUntil(done, limitMs);
     }
     // Quotes of the instrument polled by the bridge from now on.
     void Subscribe(const char* instrument, const char* exchange) {
