@@ -122,7 +122,8 @@ enum BridgeEventKind {
     BRIDGE_EV_MAIN_ACCOUNT = 43,    /* AccountEvent */
     BRIDGE_EV_RISK_RECORD = 44,     /* RiskRecord */
     BRIDGE_EV_ERROR_TEXT = 45,      /* BridgeTextEvent; channel 0 is ignored by the kernel */
-    BRIDGE_EV_ACCOUNT_DATA = 46     /* AccountEvent */
+    BRIDGE_EV_ACCOUNT_DATA = 46,    /* AccountEvent */
+    BRIDGE_EV_QUEUED = 60           /* events wait in the bridge's queue (UseEventQueue) */
 };
 
 // Account kinds of the account header.
@@ -727,6 +728,24 @@ typedef int(QOR_BRIDGE_CALL* PFN_TransferBankToFuture)(const char* bankId, const
 typedef int(QOR_BRIDGE_CALL* PFN_TransferFutureToBank)(const char* bankId, const char* bankPassword,
                                                        const char* password, double amount);
 typedef int(QOR_BRIDGE_CALL* PFN_QueryCFMMC)(void);
+
+// The event queue (optional). After UseEventQueue(1) the sessions started
+// from then on keep their events, in order, in a queue instead of posting one
+// message per event, and post kind 60 (lParam 0) when the queue turns
+// non-empty. The receiver takes the events one by one with TakeBridgeEvent and
+// handles each as if it had come as message 2024 with that kind, channel and
+// lParam; records are handed back with TraderDllFree as ever. Kind 60 comes
+// again only after TakeBridgeEvent has found the queue empty.
+typedef struct BridgeQueuedEvent {
+    int32_t kind;
+    int32_t channel; /* as the message's high word read as signed 16 bits */
+    intptr_t value;  /* the message's lParam: record, null end marker or number */
+} BridgeQueuedEvent;
+QOR_ABI_ASSERT(sizeof(BridgeQueuedEvent) == 8 + sizeof(intptr_t), "BridgeQueuedEvent size");
+// on: 1 to queue, 0 to post each event. Returns 1.
+typedef int(QOR_BRIDGE_CALL* PFN_UseEventQueue)(int on);
+// The oldest queued event into *event: 1, or 0 when the queue is empty.
+typedef int(QOR_BRIDGE_CALL* PFN_TakeBridgeEvent)(BridgeQueuedEvent* event);
 
 // Test support (not looked up by the program): records handed out and returned.
 typedef struct BridgeAllocStats {

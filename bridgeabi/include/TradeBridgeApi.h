@@ -56,7 +56,9 @@
     X(TransferFutureToBank, 0)         \
     X(QueryCFMMC, 0)                   \
     X(GetMaxSubscribable, 0)           \
-    X(SubscribeQuote, 0)
+    X(SubscribeQuote, 0)               \
+    X(UseEventQueue, 0)                \
+    X(TakeBridgeEvent, 0)
 
 struct TradeBridgeApi {
 #define QOR_BRIDGE_MEMBER(name, required) PFN_##name name = nullptr;

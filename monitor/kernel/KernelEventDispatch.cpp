@@ -83,3 +83,12 @@ void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
             break;
     }
 }
+
+void TradingKernel::TakeQueuedEvents() {
+    // One at a time: a handler that runs a message loop (a message box) may
+    // come back here through the timer, and the events still go in order.
+    BridgeQueuedEvent event;
+    while (Bridge().TakeBridgeEvent != nullptr && Bridge().TakeBridgeEvent(&event) != 0) {
+        OnBridgeEvent(event.kind, event.channel, static_cast<LPARAM>(event.value));
+    }
+}

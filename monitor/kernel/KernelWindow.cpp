@@ -41,7 +41,12 @@ LRESULT CALLBACK TradingKernel::WindowProc(HWND hwnd, UINT message, WPARAM wPara
                 kernel->OnTimer(wParam);
                 return 0;
             case kBridgeEventMessage:
-                kernel->OnBridgeEvent(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), lParam);
+                if (LOWORD(wParam) == BRIDGE_EV_QUEUED) {
+                    kernel->TakeQueuedEvents();
+                } else {
+                    kernel->OnBridgeEvent(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                                          lParam);
+                }
                 return 0;
             default:
                 break;

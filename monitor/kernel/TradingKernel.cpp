@@ -70,6 +70,10 @@ bool TradingKernel::Start() {
     if (createState == kCreateNoLibrary) {
         createState = kCreateUsable;
     }
+    // One wake-up per burst of events instead of one window message per record.
+    if (Bridge().UseEventQueue != nullptr && Bridge().TakeBridgeEvent != nullptr) {
+        Bridge().UseEventQueue(1);
+    }
     minQueryIntervalMs = ParamFile(ParamFilePath()).MinQueryIntervalMs();
     Reset();
     if (window != nullptr) {
@@ -229,6 +233,8 @@ bool TradingKernel::PeriodEndsSoon(int exchange) const {
 }
 
 void TradingKernel::OnTimer(UINT_PTR timerId) {
+    // Queued events left behind by a handler that opened a message box.
+    TakeQueuedEvents();
     if (timerId == kClockTimerId) {
         if (taskTimeoutCheck_) {
             taskTimeoutCheck_();

@@ -85,6 +85,9 @@ class TradingKernel {
     void OnTimer(UINT_PTR timerId);
     // BridgeEvent: kind, channel (signed), lParam.
     void OnBridgeEvent(int kind, int channel, LPARAM data);
+    // The events waiting in the bridge's queue (BridgeEvent 60), each handled
+    // as OnBridgeEvent, oldest first; nothing without the queue.
+    void TakeQueuedEvents();
     // Stops the timers and releases the buffers, the trade log and the lists.
     void Destroy();
 

@@ -81,7 +81,7 @@ TEST(TradeBridgeBinding, EachRequiredOperationIsRequired) {
         required += operation.required ? 1 : 0;
     }
     EXPECT_EQ(34, required);
-    EXPECT_EQ(51u, sizeof operations / sizeof operations[0]);
+    EXPECT_EQ(53u, sizeof operations / sizeof operations[0]);
 }
 
 TEST(TradeBridgeBinding, VersionMustBe1039) {

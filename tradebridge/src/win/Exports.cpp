@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <type_traits>
 
 #include "BridgeAbi.h"
+#include "DeliveryQueue.h"
 #include "Exchanges.h"
 #include "IniProfile.h"
 #include "Platform.h"
@@ -40,6 +42,10 @@ struct Bridge {
     QuoteBook quotes{64};
     std::unique_ptr<WindowSink> sink;
     std::unique_ptr<TraderSession> session;
+    // Events of the sessions when the receiver asked for the queue; it
+    // outlives the sessions, so that nothing queued is lost between them.
+    DeliveryQueue events;
+    std::atomic<bool> queueEvents{false};
 };
 
 // Never destroyed: stopping threads while the DLL unloads could deadlock.
@@ -121,7 +127,9 @@ int StartSession(HWND window, UINT message, int serverIndex, const char* account
         SettingInt(settings, "MaxSubscribable", 64, 1, BRIDGE_MAX_SUBSCRIBABLE));
 
     try {
-        bridge.sink = std::make_unique<WindowSink>(window, message);
+        bridge.events.Rearm();  // the new session's first event wakes its window
+        bridge.sink = std::make_unique<WindowSink>(window, message,
+                                                   bridge.queueEvents ? &bridge.events : nullptr);
         bridge.session = std::make_unique<TraderSession>(*bridge.sink, bridge.exchanges,
                                                          bridge.quotes, std::move(config));
     } catch (const std::bad_alloc&) {
@@ -224,6 +232,22 @@ void* TraderDllAlloc(size_t size) {
 
 void TraderDllFree(void* record) {
     FreeRecord(record);
+}
+
+int UseEventQueue(int on) {
+    TheBridge().queueEvents = on != 0;
+    return 1;
+}
+
+int TakeBridgeEvent(BridgeQueuedEvent* event) {
+    DeliveryQueue::Entry entry;
+    if (event == nullptr || !TheBridge().events.Take(&entry)) {
+        return 0;
+    }
+    event->kind = entry.kind;
+    event->channel = entry.channel;
+    event->value = entry.value;
+    return 1;
 }
 
 void GetTraderDllAllocStats(BridgeAllocStats* stats) {
@@ -535,3 +559,5 @@ static_assert(std::is_same_v<decltype(&TransferBankToFuture), PFN_TransferBankTo
 static_assert(std::is_same_v<decltype(&TransferFutureToBank), PFN_TransferFutureToBank>);
 static_assert(std::is_same_v<decltype(&QueryCFMMC), PFN_QueryCFMMC>);
 static_assert(std::is_same_v<decltype(&GetTraderDllAllocStats), PFN_GetTraderDllAllocStats>);
+static_assert(std::is_same_v<decltype(&UseEventQueue), PFN_UseEventQueue>);
+static_assert(std::is_same_v<decltype(&TakeBridgeEvent), PFN_TakeBridgeEvent>);

@@ -1,5 +1,7 @@
 #include "WindowSink.h"
 
+#include "BridgeAbi.h"
+
 namespace tradebridge {
 
 namespace {
@@ -25,12 +27,27 @@ bool WindowSink::PostRaw(int kind, int channel, LPARAM value) {
     return false;
 }
 
+bool WindowSink::Deliver(int kind, int channel, LPARAM value) {
+    if (queue_ == nullptr) {
+        return PostRaw(kind, channel, value);
+    }
+    // The kind and channel exactly as the receiver reads them from wParam.
+    DeliveryQueue::Entry entry;
+    entry.kind = static_cast<WORD>(kind);
+    entry.channel = static_cast<short>(static_cast<WORD>(channel));
+    entry.value = value;
+    if (queue_->Push(entry) && !PostRaw(BRIDGE_EV_QUEUED, 0, 0)) {
+        queue_->Rearm();  // the next event tries again
+    }
+    return true;  // the event is the receiver's now, like a posted one
+}
+
 bool WindowSink::Post(int kind, int channel, void* record) {
-    return PostRaw(kind, channel, reinterpret_cast<LPARAM>(record));
+    return Deliver(kind, channel, reinterpret_cast<LPARAM>(record));
 }
 
 bool WindowSink::PostValue(int kind, int channel, intptr_t value) {
-    return PostRaw(kind, channel, static_cast<LPARAM>(value));
+    return Deliver(kind, channel, static_cast<LPARAM>(value));
 }
 
 }  // namespace tradebridge

@@ -62,6 +62,8 @@
     X(QueryCFMMC) \
     X(GetMaxSubscribable) \
     X(SubscribeQuote) \
+    X(UseEventQueue) \
+    X(TakeBridgeEvent) \
     X(GetTraderDllAllocStats)
 // clang-format on
 

@@ -1,7 +1,8 @@
 #pragma once
 // A hidden window that receives the bridge's events (message 2024) on the
-// test's thread, as the kernel window does, and a message loop that runs
-// until a condition holds.
+// test's thread, as the kernel window does (taking them from the bridge's
+// queue on its wake-up, kind 60), and a message loop that runs until a
+// condition holds.
 #include <windows.h>
 
 #include <deque>
@@ -45,6 +46,8 @@ class EventWindow {
     std::vector<BridgeEvent> TakeStep(int kind, DWORD timeoutMs = 20000);
     bool TakeOne(int kind, BridgeEvent* out, DWORD timeoutMs = 20000);
     bool Has(int kind) const;
+    // Wake-ups of the bridge's event queue (kind 60) received so far.
+    int WakeUps() const { return wakeUps_; }
 
     // Hands records back with TraderDllFree, as the kernel does.
     static void Free(BridgeEvent& event);
@@ -55,4 +58,5 @@ class EventWindow {
 
     HWND window_ = nullptr;
     std::deque<BridgeEvent> events_;
+    int wakeUps_ = 0;
 };

@@ -33,6 +33,25 @@ EventWindow::~EventWindow() {
 }
 
 LRESULT CALLBACK EventWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BRIDGE_EVENT_MESSAGE && LOWORD(wParam) == BRIDGE_EV_QUEUED) {
+        auto* self = reinterpret_cast<EventWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self != nullptr) {
+            ++self->wakeUps_;
+        }
+        BridgeQueuedEvent queued;
+        while (BridgeDll::Get().TakeBridgeEvent(&queued) != 0) {
+            BridgeEvent event;
+            event.kind = queued.kind;
+            event.channel = queued.channel;
+            event.value = static_cast<LPARAM>(queued.value);
+            if (self != nullptr) {
+                self->events_.push_back(event);
+            } else {
+                Free(event);
+            }
+        }
+        return 0;
+    }
     if (message == BRIDGE_EVENT_MESSAGE) {
         auto* self = reinterpret_cast<EventWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         BridgeEvent event;
