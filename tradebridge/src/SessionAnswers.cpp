@@ -287,24 +287,35 @@ void TraderSession::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument,
         poster_.PostCopy(BRIDGE_EV_CONTRACT, 0, event);
     }
     if (bIsLast && FindPending(nRequestID, true, &pending)) {
-        WriteRateFile(pending);
+        KeepRates(pending);
         ContractEvent end;
         ToContractEnd(pending.account.header, &end);
         poster_.PostCopy(BRIDGE_EV_CONTRACT, 0, end);
     }
 }
 
-void TraderSession::WriteRateFile(const Pending& pending) {
+void TraderSession::KeepRates(const Pending& pending) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& section =
+        rateSections_["c" + std::string(1, pending.account.flag) + pending.account.investorId];
+    for (const auto& rate : pending.rates) {
+        section[rate.first] = rate.second;
+    }
+    rateFileStale_ = true;
+}
+
+void TraderSession::FlushRateFile() {
     // The library answers rate queries from "param.dat" in its flow directory:
-    // section "c<flag><investor>", one line per instrument.
+    // section "c<flag><investor>", one line per instrument. Written once before
+    // the rate queries rather than once per account's contracts: the file holds
+    // every account, so writing it per answer grew with the square of the desk.
     std::string text;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto& section =
-            rateSections_["c" + std::string(1, pending.account.flag) + pending.account.investorId];
-        for (const auto& rate : pending.rates) {
-            section[rate.first] = rate.second;
+        if (!rateFileStale_) {
+            return;
         }
+        rateFileStale_ = false;
         for (const auto& entry : rateSections_) {
             text.append("[").append(entry.first).append("]\r\n");
             for (const auto& line : entry.second) {
@@ -312,7 +323,10 @@ void TraderSession::WriteRateFile(const Pending& pending) {
             }
         }
     }
-    ReplaceFileContent(config_.flowPath + "param.dat", text);
+    if (!ReplaceFileContent(config_.flowPath + "param.dat", text)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        rateFileStale_ = true;  // the next rate query tries again
+    }
 }
 
 void TraderSession::OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,

@@ -177,6 +177,7 @@ int TraderSession::QueryMarginRate(int accountId, const char* accountCode, const
         return BRIDGE_ERR_BAD_ARGUMENT;
     }
     const AccountRef account = pending.account;
+    FlushRateFile();  // the library answers from it
     return Issue(std::move(pending), [&](int requestId) {
         auto query = AccountQuery<CThostFtdcQryInstrumentMarginRateField>(account);
         CopyText(query.InstrumentID, Trim(instrument));
@@ -195,6 +196,7 @@ int TraderSession::QueryCommissionRate(int accountId, const char* accountCode,
         return BRIDGE_ERR_BAD_ARGUMENT;
     }
     const AccountRef account = pending.account;
+    FlushRateFile();  // the library answers from it
     return Issue(std::move(pending), [&](int requestId) {
         auto query = AccountQuery<CThostFtdcQryInstrumentCommissionRateField>(account);
         CopyText(query.InstrumentID, Trim(instrument));

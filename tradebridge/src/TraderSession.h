@@ -220,7 +220,11 @@ class TraderSession final : public CThostFtdcTraderSpi {
     // Fails the queries that waited longer than the query time-out for an answer.
     void FailExpiredPending(uint32_t now);
     int SendResult(int result) const;
-    void WriteRateFile(const Pending& pending);
+    // Keeps the contracts' rates of an account's contract answer for the
+    // library's rate file; FlushRateFile writes the file when rates changed
+    // since it was last written (before a rate query, the file's only reader).
+    void KeepRates(const Pending& pending);
+    void FlushRateFile();
     void SendLogin();
     // Adds the login's session to this client's own ones, kept with the
     // earlier ones of the trade day in the flow directory.
@@ -255,6 +259,7 @@ class TraderSession final : public CThostFtdcTraderSpi {
     std::map<std::string, std::string> mainOfSub_;  // sub-account -> main account
     std::set<std::string> mainCodes_;               // main accounts of the group accounts
     std::map<std::string, std::map<std::string, std::string>> rateSections_;
+    bool rateFileStale_ = false;  // rateSections_ changed since the file was written
     std::string tradeDate_;
     std::string userId_;
     std::string investorName_;
