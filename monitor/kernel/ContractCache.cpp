@@ -1,5 +1,6 @@
 #include "ContractCache.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstring>
@@ -13,7 +14,7 @@ std::string ContractCachePath(const std::string& userDirectory, char kind, const
 bool ContractCacheWriter::Begin(const std::string& path, int32_t tradeDate) {
     Close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = std::fopen(path.c_str(), "w+b");
     if (file_ == nullptr) {
         return false;
     }
@@ -44,18 +45,21 @@ void ContractCacheWriter::Discard() {
     }
 }
 
-ContractCacheRead ReadContractCache(const std::string& path, int count, int32_t tradeDate,
-                                    std::unique_ptr<ContractRecord[]>* table) {
-    WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (count < 1 || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes)) {
+namespace {
+
+// The table from an open cache file; *wrongLength when the file is not exactly
+// the date and count records long (the caller deletes it once closed).
+ContractCacheRead ReadOpenCache(std::FILE* file, int count, int32_t tradeDate,
+                                std::unique_ptr<ContractRecord[]>* table, bool* wrongLength) {
+    *wrongLength = false;
+    if (count < 1) {
         return ContractCacheRead::Unreadable;
     }
-    const unsigned long long size =
-        (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    const long long size = _filelengthi64(_fileno(file));
     const unsigned long long expected =
         sizeof(int32_t) + sizeof(ContractRecord) * static_cast<unsigned long long>(count);
-    if (size != expected) {
-        DeleteFileA(path.c_str());
+    if (size < 0 || static_cast<unsigned long long>(size) != expected) {
+        *wrongLength = size >= 0;
         return ContractCacheRead::Unreadable;
     }
     std::unique_ptr<ContractRecord[]> records(new (std::nothrow)
@@ -63,8 +67,7 @@ ContractCacheRead ReadContractCache(const std::string& path, int count, int32_t 
     if (records == nullptr) {
         return ContractCacheRead::NoMemory;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
         return ContractCacheRead::Unreadable;
     }
     int32_t date = 0;
@@ -72,10 +75,50 @@ ContractCacheRead ReadContractCache(const std::string& path, int count, int32_t 
     const std::size_t read = dated ? std::fread(records.get(), sizeof(ContractRecord),
                                                 static_cast<std::size_t>(count), file)
                                    : 0;
-    std::fclose(file);
     if (read != static_cast<std::size_t>(count)) {
         return ContractCacheRead::Unreadable;
     }
     *table = std::move(records);
     return ContractCacheRead::Read;
+}
+
+}  // namespace
+
+ContractCacheRead ContractCacheWriter::Finish(int count, int32_t tradeDate,
+                                              std::unique_ptr<ContractRecord[]>* table) {
+    if (file_ == nullptr) {
+        return ContractCacheRead::Unreadable;
+    }
+    const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    bool wrongLength = false;
+    ContractCacheRead read = written ? ReadOpenCache(file_, count, tradeDate, table, &wrongLength)
+                                     : ContractCacheRead::Unreadable;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (wrongLength) {
+        DeleteFileA(path_.c_str());
+    }
+    if (!closed && read == ContractCacheRead::Read) {
+        table->reset();
+        read = ContractCacheRead::Unreadable;
+    }
+    return read;
+}
+
+ContractCacheRead ReadContractCache(const std::string& path, int count, int32_t tradeDate,
+                                    std::unique_ptr<ContractRecord[]>* table) {
+    if (count < 1) {
+        return ContractCacheRead::Unreadable;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return ContractCacheRead::Unreadable;
+    }
+    bool wrongLength = false;
+    const ContractCacheRead read = ReadOpenCache(file, count, tradeDate, table, &wrongLength);
+    std::fclose(file);
+    if (wrongLength) {
+        DeleteFileA(path.c_str());
+    }
+    return read;
 }

@@ -442,17 +442,15 @@ void LoadChain::OnContract(int channel, const BridgeRecord& record) {
 
     // The account's end marker: its table comes back from the file.
     const int count = cacheAccount_ == account ? receivedContracts_ : 0;
-    const std::string path = cache_.Path();
-    const bool written = cache_.Close();
     cacheAccount_ = nullptr;
     receivedContracts_ = 0;
     if (count < 1) {
+        cache_.Close();
         Fail(ToGbk(L"没有可以交易的合约。"));
         return;
     }
     std::unique_ptr<ContractRecord[]> table;
-    const ContractCacheRead read = written ? ReadContractCache(path, count, tradeDate_, &table)
-                                           : ContractCacheRead::Unreadable;
+    const ContractCacheRead read = cache_.Finish(count, tradeDate_, &table);
     if (read == ContractCacheRead::NoMemory) {
         Fail(ToGbk(L"内存不足"));
         return;
