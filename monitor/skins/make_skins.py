@@ -490,6 +490,37 @@ LOGIN_LAYOUT = {
 }
 
 
+# The lists' built-in default widths (the program's own, used when a skin has
+# no [ColWidth] value), drawn for text REFERENCE_TEXT pixels high. Two window
+# kinds share a layout key with their own built-ins (orders and the trade
+# details' orders, positions and the trade details' positions): a skin value
+# serves both, so it takes the wider of the two in every column.
+REFERENCE_TEXT = 13
+BUILT_IN_WIDTHS = {
+    "SubAccounts5": ["48|76|124|76|100|100|100|76|100|76|76|100|76|76|100|100|100|48|124|100|256|"],
+    "MainAccounts5": ["48|76|124|76|100|100|100|76|100|76|76|100|76|76|100|100|100|48|124|"],
+    "Order": ["64|54|37|37|60|42|60|42|120|97|72|37", "79|71|47|47|79|47|79|47|124|76|63|76"],
+    "Position3": ["0|58|37|37|42|42|80|80|90|90|84|84|90|42", "0|68|44|44|44|44|76|76|76|76|76|44|76"],
+    "Quote1": ["68|116|68|0|68|44|68|44|69|69|62|68|68|68|68|68|68|68|68|0|60|0|108|65|90|123|"
+               "123|123|123|123|123|170|134|170|134|170|134|"],
+    "RiskRecord1": ["76|92|92|258|76|44|44|76|76|44|"],
+    "Operations": ["100|100|100|100|100|100|100|100|100|100|100|100|100|100|"],
+    "Trade1": ["79|71|47|47|79|47|63|76|76|47"],
+}
+
+
+def column_widths(font_set):
+    """[ColWidth] of a font set: the built-in widths grown with its text size, so
+    that captions and cells fit its lettering; hidden columns (0) stay hidden."""
+    scale = abs(font_set["text"]) / REFERENCE_TEXT
+    values = {}
+    for key, lists in BUILT_IN_WIDTHS.items():
+        parsed = [[int(w) for w in text.split("|") if w] for text in lists]
+        widest = [max(column) for column in zip(*parsed)]
+        values[key] = "".join("%i|" % round(w * scale) for w in widest)
+    return values
+
+
 def colour_keys(p):
     return [
         ("Splitter", p["splitter"]), ("SubWndBorder", p["border"]),
@@ -551,7 +582,9 @@ def skin_ini(font_set, scheme):
     lines += ["", "[ConsignB]", "VolumeColor=%i" % colorref(p["warning"]),
               "Grid=%i" % colorref(p["border"]),
               "TextFont=" + font(f["text"], False), "BoldTextFont=" + font(f["text"], True)]
-    lines += ["", "[ColWidth]", ""]
+    lines += ["", "[ColWidth]"]
+    lines += ["%s=%s" % item for item in column_widths(f).items()]
+    lines += [""]
     return "\r\n".join(lines).encode("gbk")
 
 
