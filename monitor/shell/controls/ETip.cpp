@@ -1,8 +1,8 @@
 // The tooltip window: size, painting and passing clicks on to the owner.
 #include "shell/controls/ETip.h"
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
-#include "shell/win/DoubleBuffer.h"
 
 namespace {
 
@@ -68,11 +68,7 @@ void ETip::Hide() {
 }
 
 bool ETip::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    DoubleBuffer buffer(paint.Get(), client);
-    PaintTo(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 

@@ -3,9 +3,9 @@
 
 #include <cwchar>
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
-#include "shell/win/DoubleBuffer.h"
 
 namespace {
 
@@ -94,15 +94,7 @@ void SkinnedButton::PaintTo(HDC dc) {
     GetWindowTextW(hwnd, caption, kCaptionLength + 1);
     // The parent's background first, for the rounded corners.
     FillRect(dc, &client, CurrentSkin().backGroundBrush.Get());
-    DRAWITEMSTRUCT draw = {};
-    draw.CtlType = ODT_BUTTON;
-    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.hwndItem = hwnd;
-    draw.hDC = dc;
-    draw.rcItem = client;
-    draw.itemData = static_cast<ULONG_PTR>(state);
-    if (!SendMessageW(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw))) {
+    if (!ParentDrawsItem(hwnd, dc, client, state)) {
         DrawSkinnedButton(dc, client, state, caption, ControlFont());
     }
     const bool focused = GetFocus() == hwnd;
@@ -115,23 +107,15 @@ void SkinnedButton::PaintTo(HDC dc) {
 }
 
 bool SkinnedButton::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    DoubleBuffer buffer(paint.Get(), client);
-    PaintTo(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 
 bool SkinnedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case BM_SETSTATE:
         case BM_SETSTYLE:
         case WM_SETFOCUS:

@@ -1,9 +1,9 @@
 // The skinned check box and radio button.
 #include "shell/controls/SkinnedCheck.h"
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
-#include "shell/win/DoubleBuffer.h"
 
 int SkinnedCheck::State() const {
     if (!IsWindowEnabled(hwnd)) {
@@ -46,15 +46,7 @@ void SkinnedCheck::PaintTo(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, state == 3 ? skin.colours.buttonTextDisabled : skin.colours.buttonText);
     RECT text = {size.cx + 5, 0, client.right, client.bottom};
-    DRAWITEMSTRUCT draw = {};
-    draw.CtlType = ODT_BUTTON;
-    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.hwndItem = hwnd;
-    draw.hDC = dc;
-    draw.rcItem = text;
-    draw.itemData = static_cast<ULONG_PTR>(state);
-    if (!SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw))) {
+    if (!ParentDrawsItem(hwnd, dc, text, state)) {
         DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (GetFocus() == hwnd) {
@@ -69,23 +61,15 @@ void SkinnedCheck::PaintTo(HDC dc) {
 }
 
 bool SkinnedCheck::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    DoubleBuffer buffer(paint.Get(), client);
-    PaintTo(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 
 bool SkinnedCheck::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case BM_SETCHECK:
         case BM_SETSTATE:
         case BM_CLICK:

@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
 
@@ -32,20 +33,15 @@ void SkinnedSpin::PaintTo(HDC dc) {
 }
 
 bool SkinnedSpin::OnPaint() {
-    PaintDc paint(hwnd);
-    PaintTo(paint.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 
 bool SkinnedSpin::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             pressedHalf_ = HalfAt(GET_Y_LPARAM(lParam));
