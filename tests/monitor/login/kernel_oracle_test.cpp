@@ -6,7 +6,9 @@
 // positions, details and funds of each sub-account are set against what the
 // service answers for it (a refresh of every list and the funds records as
 // they come from the bridge). A mismatch names the seed and the first field
-// that differs; QOR_ORACLE_SEEDS="7 8" replays seeds against a fresh simulator.
+// that differs; QOR_ORACLE_SEEDS="7 8" replays seeds against a fresh simulator,
+// QOR_ORACLE_STEPS and QOR_ORACLE_CHECK_EVERY make sessions longer or checks
+// closer.
 // Run by tests/support/with_tradesim.sh with the simulator's clock stopped and
 // its administration port open (QOR_TRADESIM_CONTROL).
 #include <gtest/gtest.h>
@@ -457,6 +459,9 @@ std::vector<int> SeedsToRun() {
 TEST_F(KernelOracle, SeededSessionsKeepTheServicesFiguresToTheLotAndTheCent) {
     const int accountCount = kernel->subAccounts.Size();
     ASSERT_GE(accountCount, kAccountsPerSeed * 2);
+    const char* longer = std::getenv("QOR_ORACLE_STEPS");  // longer sessions, by hand
+    const int stepCount =
+        longer != nullptr && std::atoi(longer) > 0 ? std::atoi(longer) : kStepsPerSeed;
     const char* every = std::getenv("QOR_ORACLE_CHECK_EVERY");  // to narrow a failure down
     const int checkEvery =
         every != nullptr && std::atoi(every) > 0 ? std::atoi(every) : kStepsPerCheck;
@@ -470,9 +475,9 @@ TEST_F(KernelOracle, SeededSessionsKeepTheServicesFiguresToTheLotAndTheCent) {
         }
         std::mt19937 random(static_cast<unsigned>(seed));
         std::vector<std::string> steps;
-        for (int step = 1; step <= kStepsPerSeed; ++step) {
+        for (int step = 1; step <= stepCount; ++step) {
             steps.push_back(Step(random, accounts));
-            if (step % checkEvery == 0) {
+            if (step % checkEvery == 0 || step == stepCount) {
                 const std::string difference = Check(accounts);
                 if (!difference.empty()) {
                     std::string trail;
