@@ -104,14 +104,10 @@ void ETip::PaintTo(HDC dc) {
 }
 
 bool ETip::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
