@@ -179,6 +179,10 @@ bool QorScroll::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
             PaintBar(reinterpret_cast<HDC>(wParam));
             *result = 0;
             return true;
+        // The platform scroll bar's query of the position, for tools reading the screen.
+        case SBM_GETPOS:
+            *result = state_.position;
+            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             OnButtonDown(lParam);

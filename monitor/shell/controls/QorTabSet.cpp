@@ -173,6 +173,18 @@ bool QorTabSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
             SetHot(-1);
             *result = 0;
             return true;
+        // The platform tab control's queries, so that tools reading the
+        // screen (and the driven tests) find the tabs.
+        case TCM_GETITEMCOUNT:
+            *result = Count();
+            return true;
+        case TCM_GETCURSEL:
+            *result = selected_;
+            return true;
+        case TCM_GETITEMRECT:
+            *result =
+                lParam != 0 && ItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+            return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             const int item = ItemAt(GET_X_LPARAM(lParam));

@@ -28,6 +28,9 @@ InMemoryTemplate::InMemoryTemplate(DWORD style, DWORD exStyle, short width, shor
 }
 
 const DLGTEMPLATE* ChildWindowTemplate() {
-    static const InMemoryTemplate child(WS_CHILD | WS_CLIPSIBLINGS | DS_CONTROL, 0, 100, 60, L"");
+    // Clipping its children: a window erasing its background never paints over
+    // its list, tabs and bars after they painted.
+    static const InMemoryTemplate child(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | DS_CONTROL,
+                                        0, 100, 60, L"");
     return child.Get();
 }

@@ -239,7 +239,11 @@ void PageFrame::DetachOrDock(PageWindow& window, const PageRect* rect) {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
     }
     LayoutAll();
-    InvalidateRect(hwnd, nullptr, TRUE);
+    // The page and the moved window with all their children: a window that
+    // changed its parent is not repainted by the moves alone.
+    const UINT repaint = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    RedrawWindow(hwnd, nullptr, nullptr, repaint);
+    RedrawWindow(handle, nullptr, nullptr, repaint);
 }
 
 void PageFrame::ChangeKind(PageWindow& window, int32_t kind) {

@@ -9,10 +9,19 @@
 //   window_probe TITLE ID corner  the control's top left corner there
 //   window_probe TITLE ID view    an edit's first visible line and its selection
 //                                 "LINE START END"
+//   window_probe TITLE ID screen  the control's rectangle on the screen "left top right bottom"
+//   window_probe TITLE ID item N  the centre of a tab's item N on the screen
+//   window_probe TITLE ID selected  the selected tab (-1 none)
+//   window_probe TITLE ID colwidth N  the width of a list view's column N
+//   window_probe TITLE ID top     the index of a list view's first visible row
+//   window_probe TITLE vbar       the position of the window's vertical "QorScroll" bar
+//   window_probe TITLE parent     the title of the window's parent, "-" for a top-level window
+//   window_probe --menu           exits with 0 while a popup menu is shown
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
-// The window is the first visible top-level window with that title. Exits
-// with 1 when the window or the control does not exist.
+// The window is the first visible top-level window with that title, else the
+// first visible child window with it (a page's window). Exits with 1 when the
+// window or the control does not exist.
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
@@ -67,6 +76,56 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK VisitDescendant(HWND window, LPARAM data) {
+    Search* search = reinterpret_cast<Search*>(data);
+    if (search->found == nullptr) {
+        Visit(window, data);
+    }
+    return search->found == nullptr;
+}
+
+BOOL CALLBACK VisitTopLevelChildren(HWND window, LPARAM data) {
+    EnumChildWindows(window, VisitDescendant, data);
+    return reinterpret_cast<Search*>(data)->found == nullptr;
+}
+
+// The first visible "QorScroll" child that is taller than wide.
+BOOL CALLBACK VisitVerticalBar(HWND child, LPARAM data) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    RECT rect;
+    GetWindowRect(child, &rect);
+    if (std::wstring(name) == L"QorScroll" && IsWindowVisible(child) &&
+        rect.bottom - rect.top > rect.right - rect.left) {
+        *reinterpret_cast<HWND*>(data) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A tab's item rectangle in another process's memory, on the screen.
+bool ReadItemRect(HWND tabs, int item, RECT* rect) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tabs, &processId);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    bool ok = false;
+    if (remote != nullptr) {
+        ok = SendMessageW(tabs, TCM_GETITEMRECT, item, reinterpret_cast<LPARAM>(remote)) &&
+             ReadProcessMemory(process, remote, rect, sizeof *rect, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    if (ok) {
+        MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(rect), 2);
+    }
+    return ok;
+}
+
 // A list view cell of another process: the item record and the text buffer
 // live in that process's memory.
 bool ReadCell(HWND list, int row, int column, std::wstring* text) {
@@ -105,11 +164,37 @@ int wmain(int argc, wchar_t** argv) {
             stderr, "usage: window_probe TITLE [ID [checked|enabled|view|rows|cell ROW COLUMN]]\n");
         return 2;
     }
+    if (std::wstring(argv[1]) == L"--menu") {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu) ? 0 : 1;
+    }
     Search search = {argv[1], nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        EnumWindows(VisitTopLevelChildren, reinterpret_cast<LPARAM>(&search));
+    }
     HWND window = search.found;
     if (window == nullptr) {
         return 1;
+    }
+    if (argc == 3 && std::wstring(argv[2]) == L"parent") {
+        HWND parent =
+            (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(window) : nullptr;
+        wchar_t title[512] = {};
+        if (parent != nullptr) {
+            GetWindowTextW(parent, title, 512);
+        }
+        std::printf("%s\n", parent != nullptr ? Utf8(title).c_str() : "-");
+        return 0;
+    }
+    if (argc == 3 && std::wstring(argv[2]) == L"vbar") {
+        HWND bar = nullptr;
+        EnumChildWindows(window, VisitVerticalBar, reinterpret_cast<LPARAM>(&bar));
+        if (bar == nullptr) {
+            return 1;
+        }
+        std::printf("%d\n", static_cast<int>(SendMessageW(bar, SBM_GETPOS, 0, 0)));
+        return 0;
     }
     if (argc == 2) {
         RECT rect;
@@ -154,6 +239,33 @@ int wmain(int argc, wchar_t** argv) {
         const LRESULT selection = SendMessageW(control, EM_GETSEL, 0, 0);
         std::printf("%d %d %d\n", static_cast<int>(line), static_cast<int>(LOWORD(selection)),
                     static_cast<int>(HIWORD(selection)));
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"screen") {
+        RECT rect;
+        GetWindowRect(control, &rect);
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (argc > 4 && std::wstring(argv[3]) == L"item") {
+        RECT rect;
+        if (!ReadItemRect(control, std::wcstol(argv[4], nullptr, 10), &rect)) {
+            return 1;
+        }
+        std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"selected") {
+        std::printf("%d\n", static_cast<int>(SendMessageW(control, TCM_GETCURSEL, 0, 0)));
+        return 0;
+    }
+    if (argc > 4 && std::wstring(argv[3]) == L"colwidth") {
+        std::printf("%d\n", static_cast<int>(SendMessageW(control, LVM_GETCOLUMNWIDTH,
+                                                          std::wcstol(argv[4], nullptr, 10), 0)));
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"top") {
+        std::printf("%d\n", static_cast<int>(SendMessageW(control, LVM_GETTOPINDEX, 0, 0)));
         return 0;
     }
     if (argc > 3 && std::wstring(argv[3]) == L"rows") {

@@ -115,10 +115,11 @@ struct ScrollWindow : ::testing::Test {
 }  // namespace
 
 TEST_F(ScrollWindow, StateChangesReportWhetherTheBarIsNeeded) {
-    EXPECT_TRUE(bar.SetScrollState({0, 999, 50, 0, 0}));     // now scrollable
-    EXPECT_FALSE(bar.SetScrollState({0, 999, 50, 0, 0}));    // nothing changed
-    EXPECT_FALSE(bar.SetScrollState({0, 999, 50, 10, 10}));  // still scrollable
-    EXPECT_TRUE(bar.SetScrollState({0, 40, 50, 0, 0}));      // all rows fit
+    EXPECT_TRUE(bar.SetScrollState({0, 999, 50, 0, 0}));          // now scrollable
+    EXPECT_FALSE(bar.SetScrollState({0, 999, 50, 0, 0}));         // nothing changed
+    EXPECT_FALSE(bar.SetScrollState({0, 999, 50, 10, 10}));       // still scrollable
+    EXPECT_EQ(SendMessageW(bar.Handle(), SBM_GETPOS, 0, 0), 10);  // as the platform's bar
+    EXPECT_TRUE(bar.SetScrollState({0, 40, 50, 0, 0}));           // all rows fit
     EXPECT_EQ(bar.Regions().thumb, 0);
 }
 

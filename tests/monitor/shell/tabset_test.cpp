@@ -118,3 +118,14 @@ TEST_F(TabSetTest, ParentDrawsTopStyleFromTheSkin) {
     EXPECT_EQ(shot.Pixel(95, height - 2), BitmapPixel(b.topTabItem.Get(), 0, item - 2));
     EXPECT_EQ(shot.Pixel(35, height - item + 1), BitmapPixel(b.topTabSelected.Get(), 0, 1));
 }
+
+TEST_F(TabSetTest, AnswersThePlatformTabQueries) {
+    tabs.Select(2, false);
+    EXPECT_EQ(SendMessageW(tabs.Handle(), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(tabs.Handle(), TCM_GETCURSEL, 0, 0), 2);
+    RECT rect = {};
+    ASSERT_TRUE(SendMessageW(tabs.Handle(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect)));
+    EXPECT_EQ(rect.left, 65);
+    EXPECT_EQ(rect.right, 125);
+    EXPECT_FALSE(SendMessageW(tabs.Handle(), TCM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&rect)));
+}
