@@ -20,7 +20,7 @@
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
 // The window is the first visible top-level window with that title, else the
-// first visible child window with it (a page's window). Exits with 1 when the
+// first visible child dialog with it (a page's window). Exits with 1 when the
 // window or the control does not exist.
 #include <windows.h>
 // after windows.h
@@ -76,9 +76,12 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM data) {
     return TRUE;
 }
 
+// Child dialogs only (a page's windows), not controls that show the same text.
 BOOL CALLBACK VisitDescendant(HWND window, LPARAM data) {
     Search* search = reinterpret_cast<Search*>(data);
-    if (search->found == nullptr) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (search->found == nullptr && std::wstring(name) == L"#32770") {
         Visit(window, data);
     }
     return search->found == nullptr;

@@ -171,12 +171,15 @@ d=$(sed -n 's/^ScrollWidth=//p' "$out/kestrel/skin/0/0/skin.ini" | tr -d '\r')
 d=${d:-15}
 # The bar stands right of the list, as high as the list.
 bar_x=$((right + d / 2))
-x mousemove --sync "$bar_x" $((top + d + 3)) mousedown 1
+x mousemove --sync "$bar_x" $((top + d + 3))
 sleep 0.3
-x mousemove --sync "$bar_x" $((top + d + 13))
-sleep 0.2
-x mousemove --sync "$bar_x" $((top + d + 23))
-sleep 0.3
+x mousedown 1
+sleep 0.5
+for step in 1 2 3 4 5 6; do
+  x mousemove --sync "$bar_x" $((top + d + 3 + step * 10))
+  sleep 0.2
+done
+sleep 0.5
 x mouseup 1
 wait_until scrolled 0 || stop_on_failure "dragging the thumb did not scroll the list"
 wait_until bar_follows || stop_on_failure "after the drag the bar is at $(probe 子账号 vbar), the list at $(top_row)"
