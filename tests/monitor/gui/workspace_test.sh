@@ -153,20 +153,9 @@ at_top() { [ "$(top_row)" = 0 ]; }
 # The bar's position is the list's first visible row.
 bar_follows() { [ "$(probe 子账号 vbar)" = "$(top_row)" ]; }
 read -r left top right bottom <<<"$(list_rect)"
-x mousemove --sync $(((left + right) / 2)) $(((top + bottom) / 2)) click 5
-wait_until scrolled 0 || stop_on_failure "the wheel did not scroll the list"
-wheeled=$(top_row)
-wait_until bar_follows || stop_on_failure "after the wheel the bar is at $(probe 子账号 vbar), the list at $(top_row)"
-shot wheeled "$main"
-x click 1 # a row: the list takes the keys
-sleep 0.5
-x key End
-wait_until scrolled "$wheeled" || stop_on_failure "End did not scroll further ($(top_row))"
-wait_until bar_follows || stop_on_failure "after End the bar is at $(probe 子账号 vbar), the list at $(top_row)"
-x key Home
-wait_until at_top || stop_on_failure "Home did not scroll to the top"
-wait_until bar_follows || stop_on_failure "after Home the bar is at $(probe 子账号 vbar)"
-# The thumb sits at the top of the track, below the up arrow (the skin's ScrollWidth).
+# First the bar's thumb (no row is selected yet: the list stays where it is
+# put), from the top of the track, below the up arrow (the skin's ScrollWidth).
+at_top || stop_on_failure "the list does not start at its top"
 d=$(sed -n 's/^ScrollWidth=//p' "$out/kestrel/skin/0/0/skin.ini" | tr -d '\r')
 d=${d:-15}
 # The bar stands right of the list, as high as the list.
@@ -184,6 +173,23 @@ x mouseup 1
 wait_until scrolled 0 || stop_on_failure "dragging the thumb did not scroll the list"
 wait_until bar_follows || stop_on_failure "after the drag the bar is at $(probe 子账号 vbar), the list at $(top_row)"
 shot dragged "$main"
+# Then the wheel, the keys, the bar following each.
+dragged=$(top_row)
+x mousemove --sync $(((left + right) / 2)) $(((top + bottom) / 2)) click 5
+wait_until scrolled "$dragged" || stop_on_failure "the wheel did not scroll the list"
+wheeled=$(top_row)
+wait_until bar_follows || stop_on_failure "after the wheel the bar is at $(probe 子账号 vbar), the list at $(top_row)"
+shot wheeled "$main"
+x click 1 # a row: the list takes the keys
+sleep 0.5
+x key End
+# (End goes to the last page, which the wheel may have reached already)
+at_least() { [ "$(top_row)" -ge "$1" ]; }
+wait_until at_least "$wheeled" || stop_on_failure "End scrolled back ($(top_row))"
+wait_until bar_follows || stop_on_failure "after End the bar is at $(probe 子账号 vbar), the list at $(top_row)"
+x key Home
+wait_until at_top || stop_on_failure "Home did not scroll to the top"
+wait_until bar_follows || stop_on_failure "after Home the bar is at $(probe 子账号 vbar)"
 
 # Detach the sub-account window (its menu: 页面设置 > 弹出窗口) into a
 # floating window; the main-account window takes its place; closing the
