@@ -574,10 +574,13 @@ typedef struct AccountEvent {
     char groupId[20];  /* 36 */
     char code[16];     /* 56 */
     char mainCode[64]; /* 72 */
+    char remark[64];   /* 136: a sub-account's remark (GBK), empty for a main account */
 } AccountEvent;
 QOR_ABI_ASSERT(offsetof(AccountEvent, groupId) == 36, "AccountEvent.groupId");
 QOR_ABI_ASSERT(offsetof(AccountEvent, code) == 56, "AccountEvent.code");
 QOR_ABI_ASSERT(offsetof(AccountEvent, mainCode) == 72, "AccountEvent.mainCode");
+QOR_ABI_ASSERT(offsetof(AccountEvent, remark) == 136, "AccountEvent.remark");
+QOR_ABI_ASSERT(sizeof(AccountEvent) == 200, "AccountEvent size");
 
 // Kind 32.
 typedef struct MarginRateEvent {

@@ -19,6 +19,7 @@ struct AccountNode {
     char groupId[16] = {};
     char code[16] = {};      // account code of every bridge query for this account
     char mainCode[64] = {};  // a sub-account's main account
+    char remark[64] = {};    // a sub-account's remark from the service
 
     // The contract table, sorted (see ContractTable.h); combination contracts
     // point at their legs inside the same table.

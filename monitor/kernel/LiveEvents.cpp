@@ -389,5 +389,7 @@ void LiveEvents::OnAccountData(const AccountEvent* event) {
     account->name[sizeof account->name - 1] = 0;
     std::memcpy(account->mainCode, event->mainCode, sizeof account->mainCode);
     account->mainCode[sizeof account->mainCode - 1] = 0;
+    std::memcpy(account->remark, event->remark, sizeof account->remark);
+    account->remark[sizeof account->remark - 1] = 0;
     day_.NotifyFunds(*account, 1);
 }

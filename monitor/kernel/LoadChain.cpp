@@ -227,6 +227,7 @@ void LoadChain::OnGroupAccount(int channel, const BridgeRecord& record) {
     CopyText(node->groupId, event.groupId);
     CopyText(node->code, event.code);
     CopyText(node->mainCode, event.mainCode);
+    CopyText(node->remark, event.remark);
     for (const GroupRecord& group : kernel_.groups) {
         if (std::strncmp(group.identifier, event.groupId, sizeof group.identifier) == 0) {
             CopyText(node->groupName, group.name);

@@ -183,6 +183,7 @@ void AccountTable::SetRowTexts(Row& row, const AccountNode& account) const {
     if (kind_ == AccountTableKind::SubAccounts) {
         row.account = Integer(account.id);
         row.mainAccount = convert_(account.mainCode);
+        row.remark = convert_(account.remark);
     } else {
         row.account = convert_(account.mainCode[0] != '\0' ? account.mainCode : account.code);
     }
@@ -222,6 +223,7 @@ int AccountTable::UpdateRow(const AccountNode& account, int index) {
         data.formatted = 0;
         if (kind_ == AccountTableKind::SubAccounts) {
             data.name = convert_(account.name);  // the main account's name stays
+            data.remark = convert_(account.remark);
         }
     }
     return row;
@@ -289,8 +291,10 @@ const std::wstring& AccountTable::TextOf(const Row& row, int column) const {
             return row.group;
         case kColumnMainAccount:
             return row.mainAccount;
+        case kColumnRemark:
+            return row.remark;
         default:
-            return none;  // the remark: the service sends none for an account
+            return none;
     }
 }
 

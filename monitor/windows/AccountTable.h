@@ -127,6 +127,7 @@ class AccountTable {
         std::wstring name;
         std::wstring group;
         std::wstring mainAccount;
+        std::wstring remark;
         // The funds columns' texts and the numbers they read back as, made
         // when a paint or a sort first asks after a change, not every time.
         mutable uint32_t formatted = 0;  // a bit per funds column

@@ -60,9 +60,11 @@ class Desk {
 
 // Sub-account 20 has neither priority capital nor initial investment; 100 and 3
 // have both. The numbers 20, 100, 3 sort differently as text and as numbers.
+// Only 100 has a remark.
 void ThreeSubAccounts(Desk& desk) {
     desk.Add(20, "alpha", {1000, 0, 0, 100, 50, 0.15});
-    desk.Add(100, "beta", {500, 250, 400, 200, 0, 0.4});
+    AccountNode& beta = desk.Add(100, "beta", {500, 250, 400, 200, 0, 0.4});
+    std::snprintf(beta.remark, sizeof beta.remark, "watch list");
     desk.Add(3, "gamma", {3000, 2000, 2500, 600, 0, 0.2});
 }
 
@@ -117,6 +119,7 @@ TEST(AccountTableCells, RowsAndTotalsOfThreeSubAccounts) {
         {1, 7, L"100.00"},
         {1, 16, L"400.00"},
         {1, 17, L"1.25"},
+        {1, 20, L"watch list"},
         {2, 3, L"20.00"},
         {2, 6, L"1000.00"},
         {2, 7, L"50.00"},
@@ -294,6 +297,7 @@ TEST(AccountTableSort, ComparisonOfTwoRows) {
         {kColumnNumber, false, 2, 1, 1},     {kColumnNumber, false, 0, 3, -1},
         {kColumnNumber, true, T, 0, 1},      {kColumnGroup, false, 2, 1, 1},
         {kColumnMainAccount, true, 0, 2, 1}, {kColumnRemark, false, 0, 2, 0},
+        {kColumnRemark, false, 1, 0, 1},
     };
     AccountTable table(AccountTableKind::SubAccounts, Widen);
     table.Fill(desk.List(), desk.Count());
@@ -344,10 +348,12 @@ TEST(AccountTableUpdate, ChangesTheRowAndTotalsButNotTheOrder) {
 
     desk[1].funds.equity = 5000;
     std::snprintf(desk[1].name, sizeof desk[1].name, "renamed");
+    std::snprintf(desk[1].remark, sizeof desk[1].remark, "closed");
     EXPECT_EQ(table.Update(desk.List(), desk.Count(), 1), 2);
     EXPECT_EQ(Items(table), (std::vector<int>{2, 0, 1, T}));
     EXPECT_EQ(table.Cell(2, kColumnEquity), L"5000.00");
     EXPECT_EQ(table.Cell(2, kColumnName), L"renamed");
+    EXPECT_EQ(table.Cell(2, kColumnRemark), L"closed");
     EXPECT_EQ(table.Cell(2, kColumnJunior), L"4750.00");
     EXPECT_EQ(table.Cell(3, kColumnEquity), L"9000.00");
     EXPECT_EQ(table.Cell(3, kColumnRisk), L"10.56");  // 950 / 9000

@@ -376,9 +376,11 @@ TEST_F(LiveEventsTest, AccountDataRenamesTheSubAccount) {
     event.number = 1002;
     std::snprintf(event.name, sizeof event.name, "Renamed");
     std::snprintf(event.mainCode, sizeof event.mainCode, "M888");
+    std::snprintf(event.remark, sizeof event.remark, "watch");
     Event(BRIDGE_EV_ACCOUNT_DATA, 0, &event);
     EXPECT_STREQ("Renamed", kernel->subAccounts[1]->name);
     EXPECT_STREQ("M888", kernel->subAccounts[1]->mainCode);
+    EXPECT_STREQ("watch", kernel->subAccounts[1]->remark);
     EXPECT_EQ((std::vector<Notify>{{true, kNotifySubAccount, 1, 1}}),
               sink.WithCode(kNotifySubAccount));
 }

@@ -372,6 +372,9 @@ void ToAccountEvent(const CThostFtdcGroupAccountField& account, AccountEvent* ou
     CopyText(out->groupId, FieldText(account.GroupID));
     CopyText(out->code, id);
     CopyText(out->mainCode, main ? id : Trim(FieldText(account.MainAccountID)));
+    if (!main) {
+        CopyText(out->remark, FieldText(account.Remark));  // a main account has none
+    }
 }
 
 void ToMainAccountEvent(const CThostFtdcMainAccountField& account, AccountEvent* out) {

@@ -181,8 +181,11 @@ TEST_F(AccountWindows, EverySubAccountWithTheServicesFunds) {
         EXPECT_EQ(Cell(subWindow, i, 4), Money(node.funds.equity));
         EXPECT_EQ(Cell(subWindow, i, 8), Money(node.funds.available));
         EXPECT_EQ(Cell(subWindow, i, 11), Money(node.funds.margin + node.funds.margin2));
+        EXPECT_EQ(Cell(subWindow, i, 20), WideFromGbk(std::string(node.remark)));
         equities += node.funds.equity;
     }
+    // The demo desk's first sub-account carries a remark.
+    EXPECT_EQ(Cell(subWindow, 0, 20), L"重点关注");
     const int totals = subWindow->Table().TotalsRow();
     EXPECT_EQ(totals, accounts.Size());  // sorted by number: totals last
     EXPECT_EQ(list.CellText(totals, 0), L"总计");

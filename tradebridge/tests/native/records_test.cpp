@@ -369,6 +369,7 @@ TEST(AccountEvents, SubAccountsAndMainAccounts) {
     Set(sub.InvestorName, "\xb7\xb6\xb1\xf9");  // 范冰
     Set(sub.GroupID, "G03");
     Set(sub.MainAccountID, "M001");
+    Set(sub.Remark, "\xd6\xd8\xb5\xe3\xb9\xd8\xd7\xa2");  // 重点关注
     AccountEvent event;
     ToAccountEvent(sub, &event);
     EXPECT_EQ(event.number, 1000023);
@@ -376,10 +377,17 @@ TEST(AccountEvents, SubAccountsAndMainAccounts) {
     EXPECT_STREQ(event.groupId, "G03");
     EXPECT_STREQ(event.code, "1000023");
     EXPECT_STREQ(event.mainCode, "M001");
+    EXPECT_STREQ(event.remark, "\xd6\xd8\xb5\xe3\xb9\xd8\xd7\xa2");
+    // A remark as long as the field holds is kept whole.
+    const std::string longest(sizeof sub.Remark - 1, 'r');
+    Set(sub.Remark, longest.c_str());
+    ToAccountEvent(sub, &event);
+    EXPECT_EQ(std::string(event.remark), longest);
     sub.AccountFlag = '1';
     Set(sub.InvestorID, "M002");
     ToAccountEvent(sub, &event);
     EXPECT_EQ(event.number, 0);
+    EXPECT_STREQ(event.remark, "");  // a main account has none
     EXPECT_STREQ(event.code, "M002");
     EXPECT_STREQ(event.mainCode, "M002");
 
