@@ -319,10 +319,18 @@ double ExchangeMarginPerLot(const LedgerContext& context, const AccountNode& acc
 }
 
 bool IsPartner(const PositionDetailRecord& a, const PositionDetailRecord& b) {
-    return &a != &b && b.tradeType == kCombinationLeg && a.direction != b.direction &&
-           SameText(a.combination, b.combination) &&
-           std::strncmp(a.secondLeg, b.secondLeg, sizeof a.secondLeg) == 0 &&
-           !SameText(a.instrument, b.instrument);
+    if (&a == &b || b.tradeType != kCombinationLeg || a.direction == b.direction ||
+        !SameText(a.combination, b.combination) || SameText(a.instrument, b.instrument)) {
+        return false;
+    }
+    // Legs traded here carry their order's system number; the legs of the
+    // service's combination details name each other's instrument instead.
+    if (std::strncmp(a.secondLeg, b.secondLeg, sizeof a.secondLeg) == 0) {
+        return true;
+    }
+    return a.openDate == b.openDate &&
+           std::strncmp(a.secondLeg, b.instrument, sizeof a.secondLeg) == 0 &&
+           std::strncmp(b.secondLeg, a.instrument, sizeof b.secondLeg) == 0;
 }
 
 PositionDetailRecord* FindPartner(AccountNode& account, const PositionDetailRecord& leg) {

@@ -177,6 +177,41 @@ TEST_F(LiveDayTest, SecondLegOfACombinationTakesTheMarginOffTheFirstLegsPosition
     EXPECT_DOUBLE_EQ(3050, account.funds.margin);
 }
 
+// Legs as the service's combination details give them (each naming the other
+// leg's instrument, not an order): a close that takes one leg moves as much of
+// the other to a plain detail, which bears its margin.
+TEST_F(LiveDayTest, CloseOfALoadedCombinationLegFreesItsPartner) {
+    context.keepsDetails = true;
+    for (const char* instrument : {"m2509", "m2601"}) {
+        ContractRecord& leg = market.Add("DCE", instrument, 10);
+        SetMargin(leg, '1', 0.1, 0);
+        leg.contractMargins[0] = leg.accountMargins[0];
+        SetQuote(leg, SameText(instrument, "m2509") ? 3000 : 3050, 0, 0);
+    }
+    PositionDetailRecord first = MakeDetail("m2509", kLong, 2, 3000, kYesterday, "T1");
+    PositionDetailRecord second = MakeDetail("m2601", kShort, 2, 3050, kYesterday, "T2");
+    for (PositionDetailRecord* leg : {&first, &second}) {
+        leg->tradeType = kCombinationLeg;
+        std::snprintf(leg->combination, sizeof leg->combination, "SP m2509&m2601");
+        std::snprintf(leg->secondLeg, sizeof leg->secondLeg, "%s",
+                      leg == &first ? "m2601" : "m2509");
+        leg->legId = leg == &first ? 0 : 1;
+        account.details.Append(*leg);
+    }
+    FinishCombinationDetails(context, account);
+    TradeRecord close = MakeTrade("m2601", kBuy, kClose, 1, 3040, "T3");
+    ASSERT_TRUE(live.OnTradeReturn(account, close));
+    int legLots = 0;
+    int plainLots = 0;
+    for (const PositionDetailRecord& d : account.details) {
+        if (SameText(d.instrument, "m2509") && d.volume > 0) {
+            (d.tradeType == kCombinationLeg ? legLots : plainLots) += d.volume;
+        }
+    }
+    EXPECT_EQ(1, legLots);
+    EXPECT_EQ(1, plainLots);
+}
+
 TEST_F(LiveDayTest, DepositAndWithdrawal) {
     TransferEvent transfer{};
     transfer.amount = 5000;
