@@ -518,6 +518,8 @@ bool SkinList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         case LVM_DELETEALLITEMS:
         case LVM_SETCOLUMNWIDTH:
         case LVM_SCROLL:
+        case LVM_ENSUREVISIBLE:  // both may scroll a row into view
+        case LVM_SETITEMSTATE:
             *result = DefaultProc(message, wParam, lParam);
             PostSync();
             return true;

@@ -264,3 +264,17 @@ TEST_F(ListScrollTest, ClicksOnTheBarScrollTheList) {
     EXPECT_EQ(Top(), PerPage() + 1);
     EXPECT_EQ(Vertical().State().position, PerPage() + 1);
 }
+
+TEST_F(ListScrollTest, ARowBroughtIntoViewMovesTheBar) {
+    SendMessageW(control, LVM_ENSUREVISIBLE, 500, FALSE);
+    PumpMessages(150);
+    ASSERT_GT(Top(), 0);
+    EXPECT_EQ(Vertical().State().position, Top());
+    // Focusing a row far away (as a window re-selecting its account does).
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(control, LVM_SETITEMSTATE, 10, reinterpret_cast<LPARAM>(&state));
+    PumpMessages(150);
+    EXPECT_EQ(Vertical().State().position, Top());
+}
