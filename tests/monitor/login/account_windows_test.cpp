@@ -289,36 +289,61 @@ TEST_F(AccountWindows, RowClicksChooseTheKernelsAccount) {
     EXPECT_EQ(kernel->selectedAccount, kernel->subAccounts[1]);
 }
 
+// A contract of the account's table that has a quote with limits in the
+// desk's table (quotes live in the first sub-account's), a commission rate
+// (else a fill is charged nothing) and a margin at the upper limit the
+// account's funds cover (else the service refuses the order).
+struct BuyableContract {
+    const ContractRecord* quoted = nullptr;
+    const ContractRecord* own = nullptr;
+};
+
+BuyableContract FindBuyableContract(const AccountNode& desk, const AccountNode& node) {
+    for (int i = 0; i < desk.contractCount; ++i) {
+        const ContractRecord& k = desk.contracts[i];
+        if (k.productClass == '3' || k.secondClass == '1' ||
+            k.quote.upperLimit <= k.quote.lowerLimit || k.quote.lowerLimit <= 0) {
+            continue;
+        }
+        const ContractRecord* own = FindContract(node, k.instrument);
+        if (own == nullptr) {
+            continue;
+        }
+        const CommissionBlock& rate = own->commission;
+        const RateBlock& margin = own->accountMargins[0];
+        const double lotValue = k.quote.upperLimit / 1000.0 * own->volumeMultiple;
+        const double marginNeed = lotValue * margin.longByMoney + margin.longPerLot;
+        if ((rate.openByMoney > 0 || rate.openPerLot > 0) && marginNeed > 0 &&
+            marginNeed * 2 < node.funds.available) {
+            return {&k, own};
+        }
+    }
+    return {};
+}
+
 TEST_F(AccountWindows, ATradeChangesItsRowAndTotalsAndTheRowWaitsForTheTick) {
     subWindow->SortBy(4);  // equity, largest first
     ASSERT_TRUE(subWindow->Table().SortDescending());
-    // The sub-account with the smallest equity: the fill's commission moves it
-    // no further down, but a large loss would; the row must stay where it is.
-    const int item = subWindow->Table().ItemOf(subWindow->Table().TotalsRow() - 1);
+    // The sub-account with the smallest equity that can buy a lot: the fill's
+    // commission moves it no further down, but a large loss would; the row
+    // must stay where it is.
+    int item = -1;
+    BuyableContract contract;
+    for (int r = subWindow->Table().TotalsRow() - 1; r >= 0 && contract.own == nullptr; --r) {
+        item = subWindow->Table().ItemOf(r);
+        contract = FindBuyableContract(*kernel->subAccounts[0], *kernel->subAccounts[item]);
+    }
+    ASSERT_NE(nullptr, contract.own) << "no sub-account can buy a lot of a rated contract";
+    const ContractRecord* quoted = contract.quoted;
+    const ContractRecord* own = contract.own;
     AccountNode* node = kernel->subAccounts[item];
     const int row = subWindow->Table().RowOfItem(item);
     const std::wstring before = Cell(subWindow, item, 12);
     const std::wstring totalsBefore =
         subWindow->List()->CellText(subWindow->Table().TotalsRow(), 12);
-    const std::wstring mainTotalsBefore =
-        mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12);
 
-    // Quotes live in the desk's table (the first sub-account's).
-    const AccountNode& desk = *kernel->subAccounts[0];
-    const ContractRecord* quoted = nullptr;
-    for (int i = 0; i < desk.contractCount && quoted == nullptr; ++i) {
-        const ContractRecord& k = desk.contracts[i];
-        if (k.productClass != '3' && k.secondClass != '1' && std::strcmp(k.exchange, "DCE") == 0 &&
-            k.quote.upperLimit > k.quote.lowerLimit && k.quote.lowerLimit > 0) {
-            quoted = &k;
-        }
-    }
-    ASSERT_NE(nullptr, quoted) << "no contract with limits";
-    const ContractRecord* own = FindContract(*node, quoted->instrument);
-    ASSERT_NE(nullptr, own);
     int number = 0;
     char text[BRIDGE_TEXT_SIZE] = {};
-    const int forwardedMain = sink.forwarded[1];
     ASSERT_EQ(0, kernel->Bridge().OrderInsert(node->id, own->instrument, own,
                                               quoted->quote.upperLimit / 1000.0, 1, '0', '0', '1',
                                               '2', &number, text))
@@ -328,9 +353,24 @@ TEST_F(AccountWindows, ATradeChangesItsRowAndTotalsAndTheRowWaitsForTheTick) {
     EXPECT_NE(subWindow->List()->CellText(subWindow->Table().TotalsRow(), 12), totalsBefore);
     EXPECT_EQ(subWindow->Table().RowOfItem(item), row);  // not moved before the tick
     EXPECT_EQ(Cell(subWindow, item, 4), Money(node->funds.equity));
-    // The sub-account's funds notifications leave the main-account window alone.
-    EXPECT_EQ(mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12), mainTotalsBefore);
-    EXPECT_EQ(sink.forwarded[1], forwardedMain);
+    // The service copies the fill to the main account that carries it; the
+    // main-account window shows the kernel's figures for it, whatever they are.
+    auto mainCommissions = [&] {
+        double sum = 0;
+        for (AccountNode* account : kernel->mainAccounts) {
+            sum += account->funds.commission;
+        }
+        return Money(sum);
+    };
+    EXPECT_TRUE(Pump(
+        [&] {
+            return mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12) ==
+                   mainCommissions();
+        },
+        5000))
+        << "main totals "
+        << GbkFromWide(mainWindow->List()->CellText(mainWindow->Table().TotalsRow(), 12))
+        << " against the kernel's " << GbkFromWide(mainCommissions());
 }
 
 TEST_F(AccountWindows, EachWindowIgnoresTheOthersFundsNotifications) {
