@@ -9,11 +9,12 @@ namespace {
 
 constexpr size_t kInstrumentBytes = sizeof(SubscriptionEntry::instrument);
 
-// An entry's instrument as the 32 bytes compared: zero-padded, cut at 31.
-void FillInstrument(char (&target)[kInstrumentBytes], const char* instrument) {
-    std::memset(target, 0, sizeof target);
-    if (instrument != nullptr) {
-        std::strncpy(target, instrument, sizeof target - 1);
+// A text into a zeroed field, cut to leave its terminating zero.
+template <size_t N>
+void CopyCut(char (&target)[N], const char* source) {
+    std::memset(target, 0, N);
+    if (source != nullptr) {
+        std::memcpy(target, source, strnlen(source, N - 1));
     }
 }
 
@@ -35,13 +36,11 @@ bool AppendSubscription(SubscriptionEntry* list, int* count, int max, const char
         return false;
     }
     SubscriptionEntry entry = {};
-    FillInstrument(entry.instrument, instrument);
+    CopyCut(entry.instrument, instrument);  // the 32 bytes compared
     if (Listed(list, *count, entry.instrument)) {
         return false;
     }
-    if (exchange != nullptr) {
-        std::strncpy(entry.exchange, exchange, sizeof entry.exchange - 1);
-    }
+    CopyCut(entry.exchange, exchange);
     list[(*count)++] = entry;
     return true;
 }

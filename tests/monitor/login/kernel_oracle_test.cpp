@@ -28,6 +28,7 @@
 
 #include "KernelTestSupport.h"
 #include "OrderPlan.h"
+#include "SimulatorSteering.h"
 #include "TradingKernel.h"
 
 namespace {
@@ -36,40 +37,6 @@ constexpr int kStepsPerSeed = 30;
 constexpr int kStepsPerCheck = 10;
 constexpr int kAccountsPerSeed = 4;
 const int kSeeds[] = {1, 2, 3};
-
-// One line to the simulator's administration port, its reply line back.
-class ControlPort {
-  public:
-    ~ControlPort() {
-        if (socket_ != INVALID_SOCKET) {
-            closesocket(socket_);
-        }
-    }
-    bool Connect(int port) {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<u_short>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return socket_ != INVALID_SOCKET &&
-               connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    std::string Command(const std::string& line) {
-        const std::string text = line + "\n";
-        send(socket_, text.data(), static_cast<int>(text.size()), 0);
-        std::string reply;
-        char c;
-        while (recv(socket_, &c, 1, 0) == 1 && c != '\n') {
-            reply += c;
-        }
-        return reply;
-    }
-
-  private:
-    SOCKET socket_ = INVALID_SOCKET;
-};
 
 // What is compared, keyed so that the first difference can be named.
 using Figures = std::map<std::string, double>;
@@ -220,19 +187,7 @@ class KernelOracle : public ::testing::Test {
     }
     template <typename Done>
     bool Pump(Done done, DWORD limitMs) {
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > limitMs) {
-                return false;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        return true;
+        return PumpMessagesUntil(done, limitMs);
     }
     // Runs events until the bridge has been quiet for a while (counted from now:
     // what a step set off is still on its way).
@@ -434,7 +389,7 @@ class KernelOracle : public ::testing::Test {
     SystemTimeSource time;
     RecordingSink sink;
     std::unique_ptr<TradingKernel> kernel;
-    ControlPort controlPort;
+    SimulatorControl controlPort;
     DWORD lastEventTick = 0;
     std::map<const AccountNode*, FundsRecord> serviceFunds;  // as the bridge brought them
 };
