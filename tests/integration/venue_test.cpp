@@ -403,11 +403,28 @@ TEST_F(Venue, NoticesReachTheSessionsThatManageTheAccount) {
                  "1000031");
 
     // Status changes go to everyone; a dropped session sees its disconnection.
+    // The simulator's own trading hours may push a status of their own at the
+    // same time (the test then runs at a session boundary): look for ours.
+    auto sawClosed = [](Trader& trader) {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        for (;;) {
+            for (const RecordedCall& call : trader.spi.CallsOf("OnRtnInstrumentStatus")) {
+                if (call.Holds<CThostFtdcInstrumentStatusField>() &&
+                    call.As<CThostFtdcInstrumentStatusField>().InstrumentStatus == '6') {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            trader.spi.WaitFor("OnRtnInstrumentStatus",
+                               trader.spi.CountOf("OnRtnInstrumentStatus") + 1,
+                               std::chrono::milliseconds(200));
+        }
+    };
     ASSERT_EQ(server.desk().Control("status SHFE closed"), "ok");
     for (Trader* trader : {&first, &second, &other}) {
-        ASSERT_TRUE(trader->spi.WaitFor("OnRtnInstrumentStatus", 1, kWait));
-        const auto status = trader->spi.CallsOf("OnRtnInstrumentStatus")[0];
-        EXPECT_EQ(status.As<CThostFtdcInstrumentStatusField>().InstrumentStatus, '6');
+        EXPECT_TRUE(sawClosed(*trader)) << "no closed status of SHFE";
     }
     const std::string sessions = server.desk().Control("sessions");
     EXPECT_EQ(sessions.rfind("ok ", 0), 0u) << sessions;
