@@ -14,6 +14,7 @@
 
 #include "KernelTestSupport.h"
 #include "OrderDesk.h"
+#include "SimulatorSteering.h"
 #include "TradingKernel.h"
 
 namespace {
@@ -62,18 +63,7 @@ class KernelOrders : public ::testing::Test {
     }
     template <typename Done>
     bool Pump(Done done, DWORD limitMs) {
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > limitMs)
-                return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        return true;
+        return PumpMessagesUntil(done, limitMs);
     }
 
     ScratchDir dir;
