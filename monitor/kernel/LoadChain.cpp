@@ -22,34 +22,11 @@ constexpr int kLostTrade = 2;
 constexpr int kLostPosition = 4;
 constexpr int kLostDetail = 8;
 
-constexpr char kCombinationClass = '3';
-
 template <std::size_t N, std::size_t M>
 void CopyText(char (&to)[N], const char (&from)[M]) {
     constexpr std::size_t n = N < M ? N : M;
     std::memcpy(to, from, n);
     to[N - 1] = '\0';
-}
-
-// A text field of a record as a zero-terminated string.
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
-int HedgeIndex(char hedge) {
-    return hedge >= '1' && hedge <= '3' ? hedge - '1' : 0;
-}
-
-bool MarginRatesMissing(const ContractRecord& contract, char hedge) {
-    const RateBlock& r = contract.accountMargins[HedgeIndex(hedge)];
-    return r.longByMoney == 0 && r.longPerLot == 0 && r.shortByMoney == 0 && r.shortPerLot == 0;
-}
-
-bool CommissionMissing(const ContractRecord& contract) {
-    const CommissionBlock& c = contract.commission;
-    return c.openByMoney == 0 && c.openPerLot == 0 && c.closeByMoney == 0 && c.closePerLot == 0 &&
-           c.closeTodayByMoney == 0 && c.closeTodayPerLot == 0;
 }
 
 }  // namespace
@@ -105,7 +82,7 @@ void LoadChain::FailEvent(const BridgeRecord& record, const wchar_t* memoryText)
         Fail(ToGbk(memoryText));
         return;
     }
-    Fail(Text(record.As<BridgeTextEvent>()->text));
+    Fail(FieldText(record.As<BridgeTextEvent>()->text));
 }
 
 void LoadChain::ReportSaveFailure(int bit, ShortageList list, const wchar_t* warning) {
@@ -158,7 +135,7 @@ void LoadChain::OnInvestor(int channel, BridgeRecord& record) {
     kernel_.loaded = 0;
     kernel_.LoadUserSettings();
     const InvestorEvent* investor = record.As<InvestorEvent>();
-    const std::string temporary = Text(investor->tempPath);
+    const std::string temporary = FieldText(investor->tempPath);
     if (!temporary.empty()) {
         DeleteFileA(temporary.c_str());
     }
@@ -436,7 +413,7 @@ void LoadChain::OnContract(int channel, const BridgeRecord& record) {
             return;
         }
         ++receivedContracts_;
-        Progress(FormatGbk(L"查询合约费率(%s)...%i", Text(contract.instrument).c_str(),
+        Progress(FormatGbk(L"查询合约费率(%s)...%i", FieldText(contract.instrument).c_str(),
                            receivedContracts_));
         return;
     }
@@ -503,7 +480,7 @@ void LoadChain::OnQuote(int channel, const BridgeRecord& record) {
     if (contract != nullptr) {
         kernel_.Computations().StoreQuote(*contract, quote);
     }
-    Progress(FormatGbk(L"更新合约行情...%s", Text(quote.instrument).c_str()));
+    Progress(FormatGbk(L"更新合约行情...%s", FieldText(quote.instrument).c_str()));
 }
 
 void LoadChain::OnOrder(int channel, const BridgeRecord& record) {
@@ -681,7 +658,7 @@ void LoadChain::OnFunds(int channel, const BridgeRecord& record) {
         if (step_ == LoadStep::Funds) {
             FailEvent(record, L"查资金失败，系统内存不足。");
         } else if (!record.IsEndMarker()) {
-            const std::string text = Text(record.As<BridgeTextEvent>()->text);
+            const std::string text = FieldText(record.As<BridgeTextEvent>()->text);
             kernel_.Sink().ShowMessage(FromGbk(text.c_str(), text.size()).c_str(), BoxKind::Error,
                                        false);
         }
@@ -746,174 +723,6 @@ void LoadChain::OnTradingParams(int channel, const BridgeRecord& record) {
     kernel_.Computations().TradingParamsChanged(kernel_.tradingParams);
     if (step_ == LoadStep::TradingParams && loading_) {
         RunRateCompletion();
-    }
-}
-
-void LoadChain::RunRateCompletion() {
-    step_ = LoadStep::Rates;
-    // Every sub-account is examined: one that lacks nothing does not end the
-    // pass, or the accounts after it would keep rates of zero and their
-    // commission and margins would be recomputed as nothing.
-    bool asked = false;
-    for (AccountNode* account : kernel_.subAccounts) {
-        const int result = AskMissingRate(*account);
-        if (result < 0) {
-            return;
-        }
-        asked = asked || result > 0;
-    }
-    if (!asked) {
-        Complete();
-    }
-}
-
-int LoadChain::AskMissingRate(AccountNode& account) {
-    const TradeBridgeApi& bridge = kernel_.Bridge();
-    const int loading = loading_ ? 1 : 0;
-    // A record whose contract is known, not a combination and lacks the rate.
-    auto lacking = [&](const ContractRecord* contract, char hedge,
-                       bool margin) -> const ContractRecord* {
-        if (contract == nullptr || contract->productClass == kCombinationClass) {
-            return nullptr;
-        }
-        if (margin ? !MarginRatesMissing(*contract, hedge) : !CommissionMissing(*contract)) {
-            return nullptr;
-        }
-        const std::string key = std::to_string(account.index) + (margin ? "|M|" : "|C|") +
-                                Text(contract->instrument) + "|" + (margin ? hedge : ' ');
-        return askedRates_.count(key) == 0 ? contract : nullptr;
-    };
-    // A combination has no rates of its own: its orders freeze and its trades
-    // are charged by its legs' rates, so those are completed instead.
-    auto wanted = [&](const char* instrument, char hedge, bool margin) -> const ContractRecord* {
-        const ContractRecord* contract = FindContract(account, instrument);
-        if (contract != nullptr && contract->productClass == kCombinationClass) {
-            const ContractRecord* first =
-                lacking(FindContract(account, contract->leg1), hedge, margin);
-            return first != nullptr ? first
-                                    : lacking(FindContract(account, contract->leg2), hedge, margin);
-        }
-        return lacking(contract, hedge, margin);
-    };
-    auto ask = [&](const ContractRecord& contract, char hedge, bool margin) -> int {
-        const std::string instrument = Text(contract.instrument);
-        askedRates_.insert(std::to_string(account.index) + (margin ? "|M|" : "|C|") + instrument +
-                           "|" + (margin ? hedge : ' '));
-        int error;
-        if (margin) {
-            error = bridge.QueryMarginRate(account.id, account.code, instrument.c_str(), &contract,
-                                           hedge, loading);
-        } else {
-            error =
-                bridge.QueryCommissionRate(account.id, account.code, instrument.c_str(), loading);
-        }
-        if (error != 0) {
-            FailQuery(margin ? L"查保证金率失败 (%i) " : L"查手续费率失败 (%i) ", error);
-            return -1;
-        }
-        Progress(FormatGbk(margin ? L"正在查询保证金率(%i) %s..." : L"正在查询手续费率(%i) %s...",
-                           account.id, instrument.c_str()));
-        return 1;
-    };
-    for (bool margin : {true, false}) {
-        if (margin ? bridge.QueryMarginRate == nullptr : bridge.QueryCommissionRate == nullptr) {
-            continue;
-        }
-        for (int i = account.orders.Size() - 1; i >= 0; --i) {
-            const OrderRecord& o = account.orders[i];
-            if (const ContractRecord* c = wanted(o.instrument, o.hedge, margin)) {
-                return ask(*c, o.hedge, margin);
-            }
-        }
-        for (int i = account.trades.Size() - 1; i >= 0; --i) {
-            const TradeRecord& t = account.trades[i];
-            if (const ContractRecord* c = wanted(t.instrument, t.hedge, margin)) {
-                return ask(*c, t.hedge, margin);
-            }
-        }
-        for (int i = account.positions.Size() - 1; i >= 0; --i) {
-            const PositionRecord& p = account.positions[i];
-            if (const ContractRecord* c = wanted(p.instrument, p.hedge, margin)) {
-                return ask(*c, p.hedge, margin);
-            }
-        }
-    }
-    return 0;
-}
-
-void LoadChain::OnMarginRate(int channel, const BridgeRecord& record) {
-    if (channel != 0) {
-        FailEvent(record, L"查保证金率失败，系统内存不足。");
-        return;
-    }
-    if (record.IsEndMarker()) {
-        return;
-    }
-    const MarginRateEvent& rate = *record.As<MarginRateEvent>();
-    AccountNode* account = RecordAccount(rate.account, L"收到错误的保证金率数据");
-    if (account == nullptr) {
-        return;
-    }
-    ContractRecord* contract = FindContract(*account, rate.instrument);
-    if (contract != nullptr) {
-        RateBlock& block = contract->accountMargins[HedgeIndex(rate.hedge)];
-        std::memcpy(block.instrument, contract->instrument, sizeof block.instrument);
-        block.hedge = rate.hedge;
-        block.longByMoney = rate.longByMoney;
-        block.longPerLot = rate.longPerLot;
-        block.shortByMoney = rate.shortByMoney;
-        block.shortPerLot = rate.shortPerLot;
-        kernel_.Computations().RatesStored(*account, contract->instrument, true, rate.hedge);
-    }
-    if (loading_) {
-        if (step_ == LoadStep::Rates) {
-            RunRateCompletion();
-        }
-        return;
-    }
-    // On demand (order entry): the commission rate of the same instrument follows.
-    if (kernel_.loaded > 0 && kernel_.Bridge().QueryCommissionRate != nullptr) {
-        const int error =
-            kernel_.Bridge().QueryCommissionRate(account->id, account->code, rate.instrument, 0);
-        if (error != 0) {
-            FailQuery(L"查手续费率失败 (%i) ", error);
-        }
-    }
-}
-
-void LoadChain::OnCommissionRate(int channel, const BridgeRecord& record) {
-    if (channel != 0) {
-        FailEvent(record, L"查手续费率失败，系统内存不足。");
-        return;
-    }
-    if (record.IsEndMarker()) {
-        return;
-    }
-    const CommissionRateEvent& rate = *record.As<CommissionRateEvent>();
-    AccountNode* account = RecordAccount(rate.account, L"收到错误的手续费率数据");
-    if (account == nullptr) {
-        return;
-    }
-    ContractRecord* contract = FindContract(*account, rate.instrument);
-    if (contract != nullptr) {
-        CommissionBlock& block = contract->commission;
-        std::memcpy(block.instrument, contract->instrument, sizeof block.instrument);
-        block.openByMoney = rate.openByMoney;
-        block.openPerLot = rate.openPerLot;
-        block.closeByMoney = rate.closeByMoney;
-        block.closePerLot = rate.closePerLot;
-        block.closeTodayByMoney = rate.closeTodayByMoney;
-        block.closeTodayPerLot = rate.closeTodayPerLot;
-        kernel_.Computations().RatesStored(*account, contract->instrument, false, 0);
-    }
-    if (loading_) {
-        if (step_ == LoadStep::Rates) {
-            RunRateCompletion();
-        }
-        return;
-    }
-    if (account == kernel_.selectedAccount) {
-        kernel_.Sink().SendNotify(kNotifyRatesComplete, 0, 0);
     }
 }
 
