@@ -14,6 +14,7 @@ ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
                               const std::string& userRoot, std::string* password) {
         windowsKernel = &kernel;
         LoginDialog login(kernel, sink, userRoot);
+        login.SetHintRecorder(loginHints);
         login.SetNetworkSettingsRunner([&](HWND owner, const std::string& section,
                                            int selectedServer) {
             return RunNetworkSettings(owner, section, userRoot + "qoradmin.ini", selectedServer);

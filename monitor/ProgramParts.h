@@ -16,4 +16,7 @@ struct ProgramParts {
     TradingKernel* windowsKernel = nullptr;
     WindowKindTable kinds;
     StartUpParts startUp;
+    // Sees every text the login dialog's hint line is given (the driven tests
+    // write them down).
+    std::function<void(const std::wstring& text)> loginHints;
 };

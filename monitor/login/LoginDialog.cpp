@@ -30,6 +30,7 @@ constexpr int kDialogHeight = 460;
 constexpr int kNotifyCustomerInfo = 3;
 constexpr int kNotifyNotice = 4;
 constexpr wchar_t kInitialHint[] = L"请选择网络类型相同、地理位置接近的站点。";
+constexpr UINT_PTR kHintTimer = 1;
 
 void Place(HWND control, const RECT& rect, bool keepHeight = false) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -466,6 +467,13 @@ bool LoginDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
             *result = TRUE;
             return OnLeftButton(point);
         }
+        case WM_TIMER:
+            if (wParam != kHintTimer) {
+                return Dialog::OnMessage(message, wParam, lParam, result);
+            }
+            ApplyHintSteps(hintPacer_.OnTick());
+            *result = TRUE;
+            return true;
         case WM_APP:
             keypad_.HideUnlessFocused();
             *result = TRUE;
@@ -528,11 +536,42 @@ void LoginDialog::OpenNetworkSettings() {
     }
 }
 
+void LoginDialog::KeepHint(const std::wstring& text) {
+    if (hintRecorder_) {
+        hintRecorder_(text);
+    }
+    hint_ = text;
+}
+
 void LoginDialog::SetHint(const std::wstring& text) {
-    SetDlgItemTextW(hwnd, IDC_LOGIN_HINT, text.c_str());
-    // The dialog draws the hint: repaint its line.
+    KeepHint(text);
+    hintPacer_.Shown();
+    ShowHint();
+}
+
+// A progress text of the load: kept as the newest, shown when the pacer says.
+void LoginDialog::SetProgressHint(const std::wstring& text) {
+    KeepHint(text);
+    ApplyHintSteps(hintPacer_.OnText());
+}
+
+// The static control holds the text shown; the dialog draws it: repaint its line.
+void LoginDialog::ShowHint() {
+    SetDlgItemTextW(hwnd, IDC_LOGIN_HINT, hint_.c_str());
     RECT rect = layout_.static1;
     InvalidateRect(hwnd, &rect, FALSE);
+}
+
+void LoginDialog::ApplyHintSteps(HintPacer::Steps steps) {
+    if (steps.show) {
+        ShowHint();
+    }
+    if (steps.startTimer && SetTimer(hwnd, kHintTimer, HintPacer::kTickMs, nullptr) == 0) {
+        hintPacer_.Stop();  // no timer: every text is shown as it comes
+    }
+    if (steps.stopTimer) {
+        KillTimer(hwnd, kHintTimer);
+    }
 }
 
 void LoginDialog::EnableControls(bool enable) {
@@ -613,14 +652,17 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
     switch (code) {
         case kNotifyProgress:
             if (text != nullptr) {
-                SetHint(WideFromGbk(text));
+                SetProgressHint(WideFromGbk(text));
             }
             break;
         case kNotifyLoadFailed:
             if (text != nullptr) {
                 SetHint(WideFromGbk(text));
+                ApplyHintSteps(hintPacer_.Stop());
+                UpdateWindow(hwnd);  // before the session is reset
                 PostMessageW(hwnd, kKernelNotifyMessage, kNotifyLoadFailed, 0);
             } else {
+                ApplyHintSteps(hintPacer_.Stop());
                 kernel_.Reset();
                 loggingIn_ = false;
                 EnableControls(true);
@@ -639,6 +681,9 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
             const int kind = code == kNotifyCustomerInfo ? kInfoCustomer
                              : code == kNotifyNotice     ? kInfoNotice
                                                          : kInfoStatement;
+            // The line shows the newest text behind the box.
+            ApplyHintSteps(hintPacer_.Flush());
+            UpdateWindow(hwnd);
             InfoTextDialog info(kind, text != nullptr ? text : "");
             if (info.Run(hwnd) != IDOK) {
                 Cancel();
@@ -646,6 +691,9 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
             break;
         }
         case kNotifyLoadComplete:
+            // The last text of the load is the one shown when the dialog closes.
+            ApplyHintSteps(hintPacer_.Stop());
+            UpdateWindow(hwnd);
             loggingIn_ = false;
             End(IDOK);
             break;

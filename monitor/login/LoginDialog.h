@@ -4,12 +4,15 @@
 // password, and start the login through the trade bridge. During the kernel's
 // load it is the top window: it shows the progress in its hint line, offers
 // the texts to confirm, and closes as accepted when the load has finished.
+// The load's progress texts are paced (HintPacer): each is kept as the newest,
+// the line shows the newest at most once per tick.
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "login/HintPacer.h"
 #include "shell/Keypad.h"
 #include "shell/controls/SkinnedButton.h"
 #include "shell/controls/SkinnedCheck.h"
@@ -42,6 +45,10 @@ class LoginDialog : public Dialog {
         networkSettings_ = std::move(runner);
     }
 
+    // Sees every text given to the hint line, in order, painted or not.
+    using HintRecorder = std::function<void(const std::wstring& text)>;
+    void SetHintRecorder(HintRecorder recorder) { hintRecorder_ = std::move(recorder); }
+
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
     bool OnInitDialog() override;
@@ -67,7 +74,11 @@ class LoginDialog : public Dialog {
     bool OnFieldKey(HWND field, UINT key);
     void Login();
     void EnableControls(bool enable);
-    void SetHint(const std::wstring& text);
+    void KeepHint(const std::wstring& text);  // the newest, recorded
+    void SetHint(const std::wstring& text);   // shown at once
+    void SetProgressHint(const std::wstring& text);
+    void ShowHint();
+    void ApplyHintSteps(HintPacer::Steps steps);
     void OnKernelNotify(int code, int argument, LPARAM data);
     void Cancel();
     void OpenNetworkSettings();
@@ -91,4 +102,7 @@ class LoginDialog : public Dialog {
     bool loggingIn_ = false;
     std::string password_;
     NetworkSettingsRunner networkSettings_;
+    std::wstring hint_;  // the newest text given to the hint line
+    HintPacer hintPacer_;
+    HintRecorder hintRecorder_;
 };

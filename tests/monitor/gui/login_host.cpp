@@ -1,6 +1,7 @@
 // QorAdmin's start-up with the program's own parts, for the driven login
 // tests: it writes every text that the login dialog's hint line is given to
-// a file (UTF-8, one a line, as it is set), and with "statement" it asks the
+// a file (UTF-8, one a line, in the order given, whether or not the paced
+// line painted it), and with "statement" it asks the
 // trade bridge for the first sub-account's statement of the trade date while
 // the load runs, as a service does whose administrator must confirm it.
 //   login_host HINTS_FILE [statement]
@@ -8,12 +9,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
 
 #include "ProgramParts.h"
 #include "TradingKernel.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -32,23 +31,17 @@ void AskStatement(HWND, UINT, UINT_PTR timer, DWORD) {
     g_kernel->Bridge().QuerySettlementInfo(account->id, account->code, tradeDate, 1, 0);
 }
 
-// Sees every message sent to a window of this thread before the window does.
-LRESULT CALLBACK WatchHint(int code, WPARAM wParam, LPARAM lParam) {
-    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->message == WM_SETTEXT &&
-        GetDlgCtrlID(sent->hwnd) == IDC_LOGIN_HINT && sent->lParam != 0) {
-        const wchar_t* text = reinterpret_cast<const wchar_t*>(sent->lParam);
-        char utf8[1024] = {};
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
-        std::fprintf(g_hints, "%s\n", utf8);
-        std::fflush(g_hints);
-        // The group accounts are in: the first sub-account is known.
-        if (g_askStatement && std::wcscmp(text, L"正在查询主账号...") == 0) {
-            g_askStatement = false;
-            SetTimer(nullptr, 0, 0, AskStatement);
-        }
+// Every text the login dialog's hint line is given, as it is given.
+void WriteHint(const std::wstring& text) {
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    std::fprintf(g_hints, "%s\n", utf8);
+    std::fflush(g_hints);
+    // The group accounts are in: the first sub-account is known.
+    if (g_askStatement && text == L"正在查询主账号...") {
+        g_askStatement = false;
+        SetTimer(nullptr, 0, 0, AskStatement);
     }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
@@ -58,8 +51,8 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     g_askStatement = argc > 2 && std::wstring(argv[2]) == L"statement";
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchHint, nullptr, GetCurrentThreadId());
     ProgramParts parts;
+    parts.loginHints = WriteHint;
     const auto runLogin = parts.startUp.runLogin;
     parts.startUp.runLogin = [&runLogin](TradingKernel& kernel, WindowMessageSink& sink,
                                          const std::string& userRoot, std::string* password) {
@@ -69,7 +62,6 @@ int wmain(int argc, wchar_t** argv) {
         return accepted;
     };
     const int code = StartUp(parts.startUp);
-    UnhookWindowsHookEx(hook);
     std::fclose(g_hints);
     return code;
 }
