@@ -27,20 +27,33 @@ bool CommissionMissing(const ContractRecord& contract) {
            c.closeTodayByMoney == 0 && c.closeTodayPerLot == 0;
 }
 
+// A rate asked for an account; sub-accounts and main accounts are indexed
+// apart, so the kind is part of the key.
+std::string RateKey(const AccountNode& account, const ContractRecord& contract, char hedge,
+                    bool margin) {
+    return (account.id != 0 ? "S" : "M") + std::to_string(account.index) +
+           (margin ? "|M|" : "|C|") + FieldText(contract.instrument) + "|" + (margin ? hedge : ' ');
+}
+
 }  // namespace
 
 void LoadChain::RunRateCompletion() {
     step_ = LoadStep::Rates;
-    // Every sub-account is examined: one that lacks nothing does not end the
-    // pass, or the accounts after it would keep rates of zero and their
-    // commission and margins would be recomputed as nothing.
+    // Every account is examined, the sub-accounts first: one that lacks
+    // nothing does not end the pass, or the accounts after it would keep rates
+    // of zero and their commission and margins would be recomputed as nothing.
+    // Main accounts too: the contract answer brings no commission rates, and
+    // the service's copy of a sub-account's trade recomputes the main
+    // account's funds.
     bool asked = false;
-    for (AccountNode* account : kernel_.subAccounts) {
-        const int result = AskMissingRate(*account);
-        if (result < 0) {
-            return;
+    for (RecordList<AccountNode*>* list : {&kernel_.subAccounts, &kernel_.mainAccounts}) {
+        for (AccountNode* account : *list) {
+            const int result = AskMissingRate(*account);
+            if (result < 0) {
+                return;
+            }
+            asked = asked || result > 0;
         }
-        asked = asked || result > 0;
     }
     if (!asked) {
         Complete();
@@ -59,9 +72,8 @@ int LoadChain::AskMissingRate(AccountNode& account) {
         if (margin ? !MarginRatesMissing(*contract, hedge) : !CommissionMissing(*contract)) {
             return nullptr;
         }
-        const std::string key = std::to_string(account.index) + (margin ? "|M|" : "|C|") +
-                                FieldText(contract->instrument) + "|" + (margin ? hedge : ' ');
-        return askedRates_.count(key) == 0 ? contract : nullptr;
+        return askedRates_.count(RateKey(account, *contract, hedge, margin)) == 0 ? contract
+                                                                                  : nullptr;
     };
     // A combination has no rates of its own: its orders freeze and its trades
     // are charged by its legs' rates, so those are completed instead.
@@ -77,8 +89,7 @@ int LoadChain::AskMissingRate(AccountNode& account) {
     };
     auto ask = [&](const ContractRecord& contract, char hedge, bool margin) -> int {
         const std::string instrument = FieldText(contract.instrument);
-        askedRates_.insert(std::to_string(account.index) + (margin ? "|M|" : "|C|") + instrument +
-                           "|" + (margin ? hedge : ' '));
+        askedRates_.insert(RateKey(account, contract, hedge, margin));
         int error;
         if (margin) {
             error = bridge.QueryMarginRate(account.id, account.code, instrument.c_str(), &contract,

@@ -486,10 +486,12 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
         "QueryTradingAccount 1002 S1002 1 20240131",
         "QueryTradingAccount 0 M1 1 20240131",
         "QueryTradingParams",
-        // Rate completion: each sub-account's first missing rate, from the
-        // end of its lists; commission is missing everywhere.
+        // Rate completion: each account's first missing rate, from the end
+        // of its lists, the main account after the sub-accounts; commission
+        // is missing everywhere.
         "QueryCommissionRate 1001 S1001 1 cu2405",
         "QueryCommissionRate 1002 S1002 1 m2501",
+        "QueryCommissionRate 0 M1 1 cu2405",
         // The first answer's pass: 1001 next lacks m2409, 1002 nothing more.
         "QueryCommissionRate 1001 S1001 1 m2409",
         // 1002 lacking nothing does not end the pass: 1001's last missing rate.
@@ -522,6 +524,7 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     EXPECT_TRUE(has(L"正在查询交易参数..."));
     EXPECT_TRUE(has(L"正在查询手续费率(1001) cu2405..."));
     EXPECT_TRUE(has(L"正在查询手续费率(1002) m2501..."));
+    EXPECT_TRUE(has(L"正在查询手续费率(0) cu2405..."));
     // KernelNotify 7 is the last word of the load, posted; rate answers still on
     // their way when it completed only bring the funds they change (15).
     auto complete = std::find(sink.notifies.begin(), sink.notifies.end(), Notify{true, 7, 0, 0});
@@ -564,6 +567,8 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     // Rates: the commission answers are stored where they were asked.
     EXPECT_EQ(3, a.contracts[0].commission.openPerLot);
     EXPECT_EQ(3, b.contracts[2].commission.openPerLot);
+    EXPECT_EQ(3, m.contracts[0].commission.openPerLot);
+    EXPECT_EQ(0, m.contracts[2].commission.openPerLot);  // the main account holds no m2501
 
     // Orders sorted, the trade's spelling and order system number, positions
     // sorted with the bridge's values, details sorted, funds replaced.
@@ -844,6 +849,56 @@ TEST_F(LoadChainTest, RateCompletionAsksTheLegsOfACombinationOrder) {
     for (const std::string& query : asked) {
         EXPECT_EQ(std::string::npos, query.find("SP ")) << query;
     }
+}
+
+// A main account's records are charged by its own contract table, which the
+// contract answer leaves without commission rates: the rate completion asks
+// them after the sub-accounts', or the first copy of a sub-account's trade
+// would recompute the main account's commission as nothing.
+TEST_F(LoadChainTest, RateCompletionAsksTheMainAccountsRatesToo) {
+    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
+                             const ContractRecord*, char hedge, int loading) {
+        FakeBridge().queries.push_back("QueryMarginRate " + std::to_string(id) + " " + code + " " +
+                                       std::to_string(loading) + " " + instrument + " " + hedge);
+        return 0;
+    };
+    MakeKernel();
+    DeskAccount& m = desk->desk[2];
+    m.orders.clear();
+    m.trades = {Trade(m, 0, "m2409", "  91"), Trade(m, 0, "SR405", "  92")};
+    m.trades[0].price = 3000;
+    m.trades[1].price = 5000;
+    m.trades[1].hedge = '3';  // no margin rates of hedge '3' in the contract answer: asked
+    Login();
+    ASSERT_TRUE(Loaded()) << Failure().size();
+    std::vector<std::string> main;
+    for (const std::string& q : FakeBridge().queries) {
+        if (q.find("Rate 0 M1 1 ") != std::string::npos) {
+            main.push_back(q);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "QueryMarginRate 0 M1 1 SR405 3",
+        "QueryCommissionRate 0 M1 1 SR405",
+        "QueryCommissionRate 0 M1 1 m2409",
+    };
+    EXPECT_EQ(expected, main);
+    // The main account's first query follows the sub-accounts' of the same pass.
+    const std::vector<std::string>& all = FakeBridge().queries;
+    const auto lastSub =
+        std::find(all.begin(), all.end(), "QueryCommissionRate 1002 S1002 1 m2501");
+    EXPECT_LT(lastSub, std::find(all.begin(), all.end(), expected[0]));
+
+    // The answers are stored in the main account's table, and its trades are
+    // charged by them: 3 a lot.
+    const AccountNode& node = *kernel->mainAccounts[0];
+    EXPECT_EQ(3, FindContract(node, "m2409")->commission.openPerLot);
+    ASSERT_EQ(2, node.trades.Size());
+    for (const TradeRecord& t : node.trades) {
+        EXPECT_EQ(3, t.commission) << t.instrument;
+    }
+    EXPECT_EQ(6, node.funds.commission);
+    EXPECT_EQ(900000 - 6, node.funds.equity);
 }
 
 namespace {

@@ -66,6 +66,9 @@ TEST(VenueControlSyntax, Lines) {
          {"1000009", "G02", "郑爽"},
          "新 备注"},
         {"subaccount 1000009 G02", false, ControlCommand::kHelp, {}, ""},
+        {"funds M001", true, ControlCommand::kFunds, {"M001"}, ""},
+        {"funds", false, ControlCommand::kHelp, {}, ""},
+        {"funds M001 1000001", false, ControlCommand::kHelp, {}, ""},
         {"sessions", true, ControlCommand::kSessions, {}, ""},
         {"drop all", true, ControlCommand::kDrop, {"all"}, ""},
         {"drop", false, ControlCommand::kHelp, {}, ""},
@@ -155,6 +158,39 @@ TEST_F(VenueControlDesk, MoneyRiskNoticesAndStatus) {
     EXPECT_EQ(h.desk().Control("drop all"), "ok 0");
     EXPECT_EQ(h.desk().Control("help").rfind("ok price INSTRUMENT PRICE;", 0), 0u);
     EXPECT_EQ(h.desk().Control("frobnicate").rfind("error unknown command", 0), 0u);
+}
+
+// The funds command reads the ledger as the funds answer gives it: a
+// sub-account's own, a main account's the sum of its sub-accounts'.
+TEST_F(VenueControlDesk, FundsOfASubAccountAndAMainAccount) {
+    ASSERT_EQ(h.desk().Control("deposit 1000004 5000"), "ok");
+    desktest::OrderRequest order;
+    order.account = "1000004";
+    order.instrument = "rb2510";
+    order.volume = 2;
+    order.price = 3000;  // queued: frozen margin and commission
+    ASSERT_TRUE(h.Order(order).Ok());
+    struct Case {
+        const char* account;
+        char flag;
+    };
+    for (const Case& c : {Case{"1000004", '0'}, Case{"M001", '1'}}) {
+        SCOPED_TRACE(c.account);
+        const Answer funds = h.AskOne(6012, c.flag, {c.account, ""});
+        const std::string expected =
+            "ok prebalance=" + funds.Field(8) + " deposit=" + funds.Field(18) +
+            " withdraw=" + funds.Field(19) + " closeprofit=" + funds.Field(17) +
+            " positionprofit=" + funds.Field(16) + " commission=" + funds.Field(15) +
+            " margin=" + funds.Field(10) + " frozenmargin=" + funds.Field(11) +
+            " frozencommission=" + funds.Field(12) + " balance=" + funds.Field(7) +
+            " available=" + funds.Field(9) + " risk=";
+        const std::string reply = h.desk().Control(std::string("funds ") + c.account);
+        EXPECT_EQ(reply.substr(0, expected.size()), expected);
+        EXPECT_NE(funds.Field(11), "0.00");  // the queued order is in both
+    }
+    EXPECT_NE(h.desk().Control("funds 1000004").find("deposit=5000.00 "), std::string::npos);
+    EXPECT_EQ(h.desk().Control("funds 1999999"), "error no account 1999999");
+    EXPECT_EQ(h.desk().Control("funds M009"), "error no account M009");
 }
 
 TEST_F(VenueControlDesk, SubAccountChanges) {

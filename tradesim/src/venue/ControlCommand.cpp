@@ -28,6 +28,7 @@ const VerbEntry kVerbs[] = {
     {"status", ControlCommand::kStatus, 2, false, false, "status EXCHANGE|INSTRUMENT STATE"},
     {"subaccount", ControlCommand::kSubAccount, 3, false, false,
      "subaccount NUMBER GROUP NAME [REMARK]"},
+    {"funds", ControlCommand::kFunds, 1, false, false, "funds ACCOUNT"},
     {"sessions", ControlCommand::kSessions, 0, false, false, "sessions"},
     {"drop", ControlCommand::kDrop, 1, false, false, "drop SESSION|all"},
     {"help", ControlCommand::kHelp, 0, false, false, "help"},

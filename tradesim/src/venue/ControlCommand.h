@@ -11,6 +11,8 @@
 //   status TARGET STATE           push an instrument status: TARGET an exchange or an
 //                                 instrument, STATE auction|continuous|break|closed or 1-4
 //   subaccount NUMBER GROUP NAME [REMARK]   rename or move a sub-account and push its record
+//   funds ACCOUNT                 a sub-account's or main account's funds as the ledger
+//                                 has them now, as NAME=VALUE pairs
 //   sessions                      list the logged-in sessions as ID:ADMINISTRATOR
 //   drop SESSION|all              end a session (by its number) or all of them
 //   help                          the verbs
@@ -30,6 +32,7 @@ struct ControlCommand {
         kNotice,
         kStatus,
         kSubAccount,
+        kFunds,
         kSessions,
         kDrop,
         kHelp,

@@ -1,6 +1,7 @@
 // The desk's side of the venue's clock and of the administration interface,
 // and the delivery of what the venue pushes.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -29,6 +30,20 @@ bool ToGbk(const std::string& utf8, std::string* gbk, std::string* error) {
 bool Manages(const Administrator* admin, const std::string& group) {
     return admin != nullptr &&
            std::find(admin->groups.begin(), admin->groups.end(), group) != admin->groups.end();
+}
+
+// The ledger's funds of an account as NAME=VALUE pairs: amounts to the cent,
+// the risk degree to four places.
+std::string FundsReply(const venue::Funds& f) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "ok prebalance=%.2f deposit=%.2f withdraw=%.2f closeprofit=%.2f "
+                  "positionprofit=%.2f commission=%.2f margin=%.2f frozenmargin=%.2f "
+                  "frozencommission=%.2f balance=%.2f available=%.2f risk=%.4f",
+                  f.preBalance, f.deposit, f.withdraw, f.closeProfit, f.positionProfit,
+                  f.commission, f.margin, f.frozenMargin, f.frozenCommission, f.balance,
+                  f.available, f.riskDegree);
+    return text;
 }
 
 }  // namespace
@@ -108,6 +123,14 @@ std::string Desk::Control(const std::string& line) {
                 }
             });
             return dropped > 0 || all ? "ok " + std::to_string(dropped) : "error no such session";
+        }
+        case venue::ControlCommand::kFunds: {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const venue::Venue& venue = *state_.venue;
+            if (!venue.HasSubAccount(words[0]) && !venue.HasMainAccount(words[0])) {
+                return "error no account " + words[0];
+            }
+            return FundsReply(venue.FundsOf(words[0]));
         }
         default:
             break;
