@@ -32,10 +32,6 @@ struct Measure {
     LARGE_INTEGER pressedAt = {};
     LARGE_INTEGER investorAt = {};
     LARGE_INTEGER completeAt = {};
-    // First and last event of each kind: where the time of the load goes.
-    LARGE_INTEGER first[64] = {};
-    LARGE_INTEGER last[64] = {};
-    int count[64] = {};
     LONGLONG inDialog = 0;  // counter ticks spent in the dialog's window procedure
     int depth = 0;
     int progressTexts = 0;
@@ -146,19 +142,6 @@ void Report(double cpuSeconds) {
     const int mains = m.kernel->mainAccounts.Size();
     const double load = Between(m.investorAt, m.completeAt);
     const double inDialog = Seconds(m.inDialog);
-    const int steps[] = {
-        BRIDGE_EV_GROUP,           BRIDGE_EV_GROUP_ACCOUNT,  BRIDGE_EV_MAIN_ACCOUNT,
-        BRIDGE_EV_CONTRACT,        BRIDGE_EV_QUOTE,          BRIDGE_EV_ORDER,
-        BRIDGE_EV_TRADE,           BRIDGE_EV_POSITION,       BRIDGE_EV_DETAIL,
-        BRIDGE_EV_COMBINED_DETAIL, BRIDGE_EV_FUNDS,          BRIDGE_EV_TRADING_PARAMS,
-        BRIDGE_EV_MARGIN_RATE,     BRIDGE_EV_COMMISSION_RATE};
-    std::printf("kind  events  first(s)  last(s)\n");
-    for (int kind : steps) {
-        if (m.count[kind] > 0) {
-            std::printf("%4d %7d %9.3f %8.3f\n", kind, m.count[kind],
-                        Between(m.investorAt, m.first[kind]), Between(m.investorAt, m.last[kind]));
-        }
-    }
     std::printf("sub-accounts %d, main accounts %d\n", subs, mains);
     std::printf("登录 pressed -> KernelNotify 7 at the dialog: %.3f s\n",
                 Between(m.pressedAt, m.completeAt));
@@ -191,15 +174,8 @@ int wmain(int argc, wchar_t** argv) {
                                  const std::string& userRoot, std::string* password) {
         m.kernel = &kernel;
         kernel.SetBridgeEventObserver([](int kind, int channel, LPARAM) {
-            Measure& m = g_measure;
             if (kind == BRIDGE_EV_INVESTOR && channel == 0) {
-                QueryPerformanceCounter(&m.investorAt);
-            }
-            if (kind > 0 && kind < 64) {
-                QueryPerformanceCounter(&m.last[kind]);
-                if (m.count[kind]++ == 0) {
-                    m.first[kind] = m.last[kind];
-                }
+                QueryPerformanceCounter(&g_measure.investorAt);
             }
         });
         SetTimer(nullptr, 0, 100, PressLogin);
