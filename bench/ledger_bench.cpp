@@ -49,6 +49,10 @@ class DeskMarket : public LedgerMarket {
     bool DistinguishesCloseToday(const ContractRecord& contract) const override {
         return std::strcmp(contract.exchange, "SHFE") == 0;
     }
+    const ContractRecord* QuoteTable(int* count) const override {
+        *count = desk != nullptr ? desk->contractCount : 0;
+        return desk != nullptr ? desk->contracts.get() : nullptr;
+    }
     AccountNode* desk = nullptr;
 };
 
@@ -312,15 +316,22 @@ void RunScenario(const char* title, int accounts, int instruments, int detailsPe
         if (parts && round == 0) {
             // The recomputations of an order return alone, on the first account.
             AccountNode& a = *desk.subAccounts[0];
-            std::vector<double> m, f, p, t;
+            // "scan": over every order; "kept": over the kept-up pending orders.
+            PendingOrders pendingOrders;
+            pendingOrders.Rebuild(context, a);
+            std::vector<double> m, mk, f, fk, p, t;
             for (int k = 0; k < 200; ++k) {
                 Time(&m, [&] { RecomputeMargins(context, a); });
+                Time(&mk, [&] { RecomputeMargins(context, a, &pendingOrders); });
                 Time(&f, [&] { UpdateFrozenClose(context, a); });
+                Time(&fk, [&] { UpdateFrozenClose(context, a, &pendingOrders); });
                 Time(&p, [&] { UpdateProfits(context, a, nullptr); });
                 Time(&t, [&] { OrderAveragePrice(a, a.orders[0]); });
             }
-            Report("margins", m);
-            Report("frozen close", f);
+            Report("margins scan", m);
+            Report("margins kept", mk);
+            Report("frozen scan", f);
+            Report("frozen kept", fk);
             Report("profits", p);
             Report("avg price", t);
         }

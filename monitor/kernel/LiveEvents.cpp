@@ -49,6 +49,16 @@ const ContractRecord* LiveEvents::BridgeMarket::QuoteContract(const char* instru
     return FindContract(*kernel_.subAccounts[0], instrument);
 }
 
+const ContractRecord* LiveEvents::BridgeMarket::QuoteTable(int* count) const {
+    if (kernel_.subAccounts.Empty()) {
+        *count = 0;
+        return nullptr;
+    }
+    const AccountNode& desk = *kernel_.subAccounts[0];
+    *count = desk.contractCount;
+    return desk.contracts.get();
+}
+
 bool LiveEvents::BridgeMarket::DistinguishesCloseToday(const ContractRecord& contract) const {
     const PFN_ProcessCloseToday closeToday = kernel_.Bridge().ProcessCloseToday;
     return closeToday != nullptr && closeToday(&contract) != 0;

@@ -50,6 +50,7 @@ class LiveEvents {
         explicit BridgeMarket(TradingKernel& kernel) : kernel_(kernel) {}
         const ContractRecord* QuoteContract(const char* instrument) const override;
         bool DistinguishesCloseToday(const ContractRecord& contract) const override;
+        const ContractRecord* QuoteTable(int* count) const override;
 
       private:
         TradingKernel& kernel_;

@@ -51,7 +51,8 @@ ProductGroup* FindProduct(RecordList<ProductGroup>& products, const char* name) 
 
 }  // namespace
 
-void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
+void RecomputeMargins(const LedgerContext& context, AccountNode& account,
+                      const PendingOrders* pending) {
     if (!context.recomputesMargins) {
         RecomputeFunds(context, &account.funds);
         return;
@@ -97,21 +98,22 @@ void RecomputeMargins(const LedgerContext& context, AccountNode& account) {
         (group.longMargin >= group.shortMargin ? longSum : shortSum) += larger;
     }
     margin += singleSideHeld;
-    for (const OrderRecord& order : account.orders) {
-        if (!IsPending(order)) {
-            continue;
-        }
-        const ContractRecord* contract = FindContract(account, order.instrument);
-        const FrozenAmounts amounts = OrderFrozenOf(context, account, order, contract);
-        frozen += amounts.commission;
-        ProductGroup* group =
-            IsSingleSide(contract) ? FindProduct(account.products, contract->productName) : nullptr;
-        if (group == nullptr) {
-            frozen += amounts.margin;
-        } else if (amounts.margin > 0) {
-            (order.direction == kBuy ? group->longMargin : group->shortMargin) += amounts.margin;
-        }
-    }
+    ForEachPendingOrder(
+        context, account, pending, true, [](const OrderRecord&) { return true; },
+        [&](const OrderRecord& order, const ContractRecord* contract,
+            const ContractRecord* const* quoted) {
+            const FrozenAmounts amounts = OrderFrozenOf(context, account, order, contract, quoted);
+            frozen += amounts.commission;
+            ProductGroup* group = IsSingleSide(contract)
+                                      ? FindProduct(account.products, contract->productName)
+                                      : nullptr;
+            if (group == nullptr) {
+                frozen += amounts.margin;
+            } else if (amounts.margin > 0) {
+                (order.direction == kBuy ? group->longMargin : group->shortMargin) +=
+                    amounts.margin;
+            }
+        });
     for (const ProductGroup& group : account.products) {
         frozen += std::max(group.longMargin, group.shortMargin);
     }

@@ -3,6 +3,7 @@
 // single-side product rule), frozen amounts, equity, available funds and
 // risk degree.
 #include "LedgerContext.h"
+#include "PendingOrders.h"
 
 // Equity, available funds and risk degree from the other funds values.
 void RecomputeFunds(const LedgerContext& context, FundsRecord* funds);
@@ -10,7 +11,9 @@ void RecomputeFunds(const LedgerContext& context, FundsRecord* funds);
 // Commission, margin, long and short margin sums and frozen amount from the
 // trades, the positions' stored margins and the pending orders; then
 // RecomputeFunds. Without the margin-rate query only RecomputeFunds runs.
-void RecomputeMargins(const LedgerContext& context, AccountNode& account);
+// pending: the account's kept-up pending orders; null scans every order.
+void RecomputeMargins(const LedgerContext& context, AccountNode& account,
+                      const PendingOrders* pending = nullptr);
 
 struct SideMargins {
     double longMargin = 0;

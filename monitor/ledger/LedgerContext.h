@@ -25,6 +25,12 @@ class LedgerMarket {
     virtual const ContractRecord* QuoteContract(const char* instrument) const = 0;
     // The exchange keeps today's positions apart from earlier ones.
     virtual bool DistinguishesCloseToday(const ContractRecord& contract) const = 0;
+    // The table QuoteContract answers from, with its length, so that callers
+    // may remember contracts in it while it stays; null when not one table.
+    virtual const ContractRecord* QuoteTable(int* count) const {
+        *count = 0;
+        return nullptr;
+    }
 };
 
 struct LedgerContext {

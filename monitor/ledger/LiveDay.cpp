@@ -53,8 +53,27 @@ void LiveDay::NotifyFunds(const AccountNode& account, int notifyValue) {
 }
 
 void LiveDay::RecomputeAccount(AccountNode& account, int notifyValue) {
-    RecomputeMargins(context_, account);
+    PendingOrders& pending = pending_[&account];
+    pending.Rebuild(context_, account);
+    RecomputeMargins(context_, account, &pending);
     NotifyFunds(account, notifyValue);
+}
+
+void LiveDay::RecomputeKept(AccountNode& account, PendingOrders& pending) {
+    RecomputeMargins(context_, account, &pending);
+    NotifyFunds(account, 0);
+}
+
+PendingOrders& LiveDay::KeptPending(AccountNode& account) {
+    PendingOrders& pending = pending_[&account];
+    if (!pending.Follows(context_, account)) {
+        pending.Rebuild(context_, account);
+    }
+    return pending;
+}
+
+const PendingOrders& LiveDay::PendingOf(AccountNode& account) {
+    return KeptPending(account);
 }
 
 void LiveDay::OnRates(AccountNode& account, const char* instrument, bool margins, char hedge) {
@@ -84,10 +103,12 @@ void LiveDay::OnRates(AccountNode& account, const char* instrument, bool margins
 }
 
 OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick) {
+    PendingOrders& pending = KeptPending(account);
     OrderReturn result = ApplyOrderReturn(account, record, tick);
     if (result.appendFailed || result.index < 0) {
         return result;
     }
+    pending.Update(context_, account, result.index);
     if (result.appended) {
         OrderRecord& order = account.orders[result.index];
         order.averagePrice = OrderAveragePrice(account, order);
@@ -101,7 +122,7 @@ OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, ui
     if (result.hasFill) {
         OnTradeReturn(account, result.fill);
     }
-    UpdateFrozenClose(context_, account);
+    UpdateFrozenClose(context_, account, &pending);
     if (IsSelected(account)) {
         const char* instrument = record->instrument;
         for (int i = 0; i < account.positions.Size(); ++i) {
@@ -110,7 +131,7 @@ OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, ui
             }
         }
     }
-    RecomputeAccount(account, 0);
+    RecomputeKept(account, pending);
     return result;
 }
 
@@ -140,7 +161,13 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
             sink_.SendNotify(kNotifyOrders, 0, orderIndex);
         }
     }
+    PendingOrders& pending = KeptPending(account);
+    const int positionCount = account.positions.Size();
     const TradeEffect effect = ApplyTradeToPositions(context_, account, trade);
+    if (account.positions.Size() > positionCount) {
+        // A new position record: a pending close order may already hold part of it.
+        UpdateFrozenClose(context_, account, &pending);
+    }
     const bool combinations = context_.keepsDetails && (trade.tradeType == kCombinationLeg ||
                                                         !account.spreadPositions.Empty());
     if (combinations) {
@@ -158,7 +185,7 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
     }
     sink_.PostNotify(kNotifySubscribe, 0, 0);
     UpdateHolder(account, trade.instrument);
-    RecomputeAccount(account, 0);
+    RecomputeKept(account, pending);
     return !effect.appendFailed;
 }
 

@@ -11,6 +11,7 @@
 #include "LedgerContext.h"
 #include "MessageSink.h"
 #include "OrderRules.h"
+#include "PendingOrders.h"
 
 // A trade as the kernel keeps it: the instrument spelt as in the account's
 // table, close-today booked as close where the exchange has no close-today,
@@ -54,6 +55,8 @@ class LiveDay {
     void OnRates(AccountNode& account, const char* instrument, bool margins, char hedge);
 
     // Margins, frozen amounts and funds of the account; KernelNotify 15 or 16.
+    // The account's pending orders are found again by a scan of its orders
+    // (the kernel calls this after loading or refreshing them).
     void RecomputeAccount(AccountNode& account, int notifyValue);
     // KernelNotify 15 (sub-account) or 16 (main account) for the account.
     void NotifyFunds(const AccountNode& account, int notifyValue);
@@ -66,7 +69,11 @@ class LiveDay {
         holdersValid_ = false;
         holders_.clear();
         combinationTable_ = nullptr;
+        pending_.clear();
     }
+
+    // The account's pending orders as kept up (tests compare them with a scan).
+    const PendingOrders& PendingOf(AccountNode& account);
 
   private:
     bool IsSelected(const AccountNode& account) const {
@@ -75,6 +82,9 @@ class LiveDay {
     AccountNode* Desk() const;
     void UpdateHolder(AccountNode& account, const char* instrument);
     void QuoteCombinations(const ContractRecord& leg);
+    PendingOrders& KeptPending(AccountNode& account);
+    // RecomputeAccount over the kept-up pending orders.
+    void RecomputeKept(AccountNode& account, PendingOrders& pending);
 
     LedgerContext& context_;
     MessageSink& sink_;
@@ -93,6 +103,8 @@ class LiveDay {
     bool holdersValid_ = false;
     // leg instrument -> indices of the combinations in the desk's table
     std::unordered_map<std::string, std::vector<int>> combinationsOfLeg_;
+    // account -> its pending orders, kept up by the order returns
+    std::unordered_map<const AccountNode*, PendingOrders> pending_;
     const ContractRecord* combinationTable_ = nullptr;
     int combinationTableCount_ = 0;
 };

@@ -137,7 +137,8 @@ FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& accou
 }
 
 FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& account,
-                            const OrderRecord& order, const ContractRecord* contract) {
+                            const OrderRecord& order, const ContractRecord* contract,
+                            const ContractRecord* const* givenQuote) {
     FrozenAmounts frozen;
     const int remaining = order.totalVolume - order.tradedVolume;
     if (!IsPending(order) || remaining < 1 || contract == nullptr) {
@@ -155,7 +156,8 @@ FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& acc
     double price = order.limitPrice;
     const ContractRecord* quoted = nullptr;
     if (price == 0 || (offset == kOpen && quoteBased)) {
-        quoted = context.market->QuoteContract(order.instrument);
+        quoted =
+            givenQuote != nullptr ? *givenQuote : context.market->QuoteContract(order.instrument);
     }
     if (price == 0 && quoted != nullptr) {
         // A market order is valued at the price it will meet.

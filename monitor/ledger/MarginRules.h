@@ -42,9 +42,12 @@ struct FrozenAmounts {
 // commissions, valued at the legs' pre-settlement prices.
 FrozenAmounts OrderFrozen(const LedgerContext& context, const AccountNode& account,
                           const OrderRecord& order);
-// The same with the order's contract (of the account's table) already looked up.
+// The same with the order's contract (of the account's table) already looked
+// up, and the market's contract with its quote when quoted is given (*quoted
+// may be null: unknown); otherwise it is looked up where needed.
 FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& account,
-                            const OrderRecord& order, const ContractRecord* contract);
+                            const OrderRecord& order, const ContractRecord* contract,
+                            const ContractRecord* const* quoted = nullptr);
 
 // Commission of a trade with the account contract's pair for its offset.
 double TradeCommission(const LedgerContext& context, const AccountNode& account,

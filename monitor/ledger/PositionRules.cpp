@@ -631,7 +631,8 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
     return effect;
 }
 
-void UpdateFrozenClose(const LedgerContext& context, AccountNode& account) {
+void UpdateFrozenClose(const LedgerContext& context, AccountNode& account,
+                       const PendingOrders* pending) {
     for (PositionRecord& position : account.positions) {
         position.frozen = 0;
     }
@@ -647,30 +648,32 @@ void UpdateFrozenClose(const LedgerContext& context, AccountNode& account) {
             }
         }
     };
-    for (const OrderRecord& order : account.orders) {
-        if (!IsPending(order) || (order.offset != kClose && order.offset != kCloseToday)) {
-            continue;
-        }
-        const int remaining = order.totalVolume - order.tradedVolume;
-        const ContractRecord* contract = FindContract(account, order.instrument);
-        if (contract != nullptr && contract->productClass == kCombinationClass &&
-            contract->leg1[0] != 0 && contract->leg2[0] != 0) {
-            // Closing a combination closes its first leg's side and the
-            // opposite side of its second leg.
-            const ContractRecord* first = FindContract(account, contract->leg1);
-            const ContractRecord* second = FindContract(account, contract->leg2);
-            const char side = ClosedSide(order.direction);
-            hold(first != nullptr ? first->instrument : contract->leg1, side, order.hedge,
-                 order.offset == kCloseToday && Distinguishes(context, first), remaining);
-            hold(second != nullptr ? second->instrument : contract->leg2,
-                 side == kLong ? kShort : kLong, order.hedge,
-                 order.offset == kCloseToday && Distinguishes(context, second), remaining);
-            continue;
-        }
-        const bool today = order.offset == kCloseToday && Distinguishes(context, contract);
-        hold(contract != nullptr ? contract->instrument : order.instrument,
-             ClosedSide(order.direction), order.hedge, today, remaining);
-    }
+    auto closes = [](const OrderRecord& order) {
+        return order.offset == kClose || order.offset == kCloseToday;
+    };
+    ForEachPendingOrder(
+        context, account, pending, false, closes,
+        [&](const OrderRecord& order, const ContractRecord* contract,
+            const ContractRecord* const*) {
+            const int remaining = order.totalVolume - order.tradedVolume;
+            if (contract != nullptr && contract->productClass == kCombinationClass &&
+                contract->leg1[0] != 0 && contract->leg2[0] != 0) {
+                // Closing a combination closes its first leg's side and the
+                // opposite side of its second leg.
+                const ContractRecord* first = FindContract(account, contract->leg1);
+                const ContractRecord* second = FindContract(account, contract->leg2);
+                const char side = ClosedSide(order.direction);
+                hold(first != nullptr ? first->instrument : contract->leg1, side, order.hedge,
+                     order.offset == kCloseToday && Distinguishes(context, first), remaining);
+                hold(second != nullptr ? second->instrument : contract->leg2,
+                     side == kLong ? kShort : kLong, order.hedge,
+                     order.offset == kCloseToday && Distinguishes(context, second), remaining);
+                return;
+            }
+            const bool today = order.offset == kCloseToday && Distinguishes(context, contract);
+            hold(contract != nullptr ? contract->instrument : order.instrument,
+                 ClosedSide(order.direction), order.hedge, today, remaining);
+        });
 }
 
 double OrderAveragePrice(const AccountNode& account, const OrderRecord& order) {

@@ -5,6 +5,7 @@
 // combination positions from combination legs, the volumes frozen by pending
 // close orders, average traded prices and profits.
 #include "LedgerContext.h"
+#include "PendingOrders.h"
 
 struct TodayShare {
     int volume = 0;
@@ -45,8 +46,10 @@ bool AveragesFromDetails(const LedgerContext& context, const AccountNode& accoun
 // Funds close profits from the details (a main account adds and clears them).
 void CloseProfitsFromDetails(AccountNode& account);
 
-// Each position's volume held by pending close orders, recomputed from scratch.
-void UpdateFrozenClose(const LedgerContext& context, AccountNode& account);
+// Each position's volume held by pending close orders, recomputed from
+// scratch; pending: the account's kept-up pending orders, null scans every order.
+void UpdateFrozenClose(const LedgerContext& context, AccountNode& account,
+                       const PendingOrders* pending = nullptr);
 
 // Σ(volume × price) / Σ volume of the order's trades of its direction; 0 without.
 double OrderAveragePrice(const AccountNode& account, const OrderRecord& order);

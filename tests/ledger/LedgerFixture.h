@@ -32,8 +32,14 @@ class TableMarket : public LedgerMarket {
     bool DistinguishesCloseToday(const ContractRecord& contract) const override {
         return std::strcmp(contract.exchange, "SHFE") == 0;
     }
+    const ContractRecord* QuoteTable(int* count) const override {
+        *count = sharesTable ? account.contractCount : 0;
+        return sharesTable ? account.contracts.get() : nullptr;
+    }
 
     AccountNode account;
+    // Tells callers which table the quotes come from (they may remember contracts in it).
+    bool sharesTable = true;
 };
 
 // Sets the account margin rates of one hedge (both sides alike).
