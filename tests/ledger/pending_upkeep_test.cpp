@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -320,8 +322,25 @@ class RandomDay {
     int tradeNumber_ = 0;
 };
 
+// Seeds 1 to 12, or those listed in QOR_LEDGER_SEEDS ("7" replays a failed run,
+// "1-2000" soaks).
+std::vector<unsigned> SeedsToRun() {
+    unsigned first = 1;
+    unsigned last = 12;
+    if (const char* chosen = std::getenv("QOR_LEDGER_SEEDS")) {
+        if (std::sscanf(chosen, "%u-%u", &first, &last) == 1) {
+            last = first;
+        }
+    }
+    std::vector<unsigned> seeds;
+    for (unsigned seed = first; seed <= last; ++seed) {
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 TEST_F(PendingUpkeepTest, KeptPendingOrdersGiveWhatAFullRecomputationGives) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed : SeedsToRun()) {
         account.orders.Clear();
         account.trades.Clear();
         account.positions.Clear();
@@ -335,7 +354,8 @@ TEST_F(PendingUpkeepTest, KeptPendingOrdersGiveWhatAFullRecomputationGives) {
             const char* what = day.Step(&withFunds);
             ExpectFullRecomputation(withFunds, what);
             if (HasFatalFailure()) {
-                ADD_FAILURE() << "replay with seed " << seed << ", event " << event;
+                ADD_FAILURE() << "seed " << seed << ", event " << event
+                              << ": replay with QOR_LEDGER_SEEDS=" << seed;
                 return;
             }
         }
