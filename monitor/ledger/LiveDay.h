@@ -65,6 +65,8 @@ class LiveDay {
     // has it done at the next pushed quote (after a load or refresh).
     void RebuildHolders();
     // (also after the accounts were released: the index holds their nodes).
+    // The kept lists of pending orders go too: each account's is found again
+    // by a scan at its next event.
     void InvalidateHolders() {
         holdersValid_ = false;
         holders_.clear();

@@ -23,8 +23,10 @@ class PendingOrders {
     // The order at index was changed or appended.
     void Update(const LedgerContext& context, const AccountNode& account, int index);
     // The list and tables are still the ones last kept up: orders are only
-    // appended or changed in place during the day; a load or refresh that
-    // replaces them shows as another block, length or table.
+    // appended or changed in place during the day, so another block or length
+    // of the orders, or another contract table, means they were replaced. A
+    // reload to the same length in the same block does not show here: after
+    // a load or refresh the owner rebuilds.
     bool Follows(const LedgerContext& context, const AccountNode& account) const;
     // Entries in the orders list's order.
     const std::vector<Entry>& Entries() const { return entries_; }
