@@ -134,6 +134,17 @@ int main(int argc, char** argv) {
     LARGE_INTEGER first[64] = {};
     LARGE_INTEGER last[64] = {};
     int count[64] = {};
+    // Handling time per kind: an event's handling lasts until the next event
+    // starts or its message has been dispatched.
+    double handling[64] = {};
+    int handlingKind = 0;
+    LARGE_INTEGER handlingFrom = {};
+    auto endHandling = [&](const LARGE_INTEGER& now) {
+        if (handlingKind != 0) {
+            handling[handlingKind] += Seconds(handlingFrom, now);
+            handlingKind = 0;
+        }
+    };
     kernel->SetBridgeEventObserver([&](int kind, int channel, LPARAM) {
         if (kind == BRIDGE_EV_INVESTOR && channel == 0) {
             QueryPerformanceCounter(&investorAt);
@@ -143,6 +154,9 @@ int main(int argc, char** argv) {
             if (count[kind]++ == 0) {
                 first[kind] = last[kind];
             }
+            endHandling(last[kind]);
+            handlingKind = kind;
+            handlingFrom = last[kind];
         }
     });
     if (!kernel->Create() || !kernel->Start()) {
@@ -171,6 +185,7 @@ int main(int argc, char** argv) {
             DispatchMessageW(&msg);
             QueryPerformanceCounter(&to);
             busy += Seconds(from, to);
+            endHandling(to);
             if (sink.complete || sink.failed) {
                 break;
             }
@@ -190,11 +205,12 @@ int main(int argc, char** argv) {
         BRIDGE_EV_TRADE,           BRIDGE_EV_POSITION,       BRIDGE_EV_DETAIL,
         BRIDGE_EV_COMBINED_DETAIL, BRIDGE_EV_FUNDS,          BRIDGE_EV_TRADING_PARAMS,
         BRIDGE_EV_MARGIN_RATE,     BRIDGE_EV_COMMISSION_RATE};
-    std::printf("kind  events  first(s)  last(s)\n");
+    std::printf("kind  events  first(s)  last(s)  handling(s)\n");
     for (int kind : steps) {
         if (count[kind] > 0) {
-            std::printf("%4d %7d %9.3f %8.3f\n", kind, count[kind],
-                        Seconds(investorAt, first[kind]), Seconds(investorAt, last[kind]));
+            std::printf("%4d %7d %9.3f %8.3f %12.3f\n", kind, count[kind],
+                        Seconds(investorAt, first[kind]), Seconds(investorAt, last[kind]),
+                        handling[kind]);
         }
     }
     const int subs = kernel->subAccounts.Size();

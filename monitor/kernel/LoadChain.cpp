@@ -104,7 +104,8 @@ void LoadChain::ReportSaveFailure(int bit, ShortageList list, const wchar_t* war
 void LoadChain::OnInvestor(int channel, BridgeRecord& record) {
     step_ = LoadStep::None;
     loading_ = true;
-    cursor_ = 0;
+    issued_ = 0;
+    finished_ = 0;
     reportedFailures_ = 0;
     askedRates_.clear();
     cache_.Close();
@@ -253,27 +254,44 @@ void LoadChain::OnMainAccount(int channel, const BridgeRecord& record) {
 // Per-account steps
 
 void LoadChain::Begin(LoadStep step) {
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    if (step == LoadStep::Details && bridge.QueryInvestorPositionDetail == nullptr) {
+        step = LoadStep::CombinationDetails;
+    }
+    if (step == LoadStep::CombinationDetails && bridge.QueryCombinePositionDetail == nullptr) {
+        step = LoadStep::Funds;
+    }
     step_ = step;
-    cursor_ = 0;
+    issued_ = 0;
+    finished_ = 0;
     kernel_.loadAccount = 0;
-    if (step == LoadStep::Contracts && Current() != nullptr) {
-        const int error = kernel_.Bridge().QueryContract(Current()->id, Current()->code);
-        if (error != 0) {
-            FailQuery(L"查询合约失败 (%i) ", error);
-            return;
-        }
-        Progress(ToGbk(L"查询合约费率..."));
-        kernel_.loaded = 0;
+    if (!IssueMore()) {
         return;
     }
-    Issue();
+    if (step == LoadStep::Contracts && issued_ > 0) {
+        Progress(ToGbk(L"查询合约费率..."));
+        kernel_.loaded = 0;
+    }
 }
 
-void LoadChain::Issue() {
-    AccountNode* account = Current();
+bool LoadChain::IssueMore() {
+    const LoadStep step = step_;
+    while (issued_ < AccountCount() && issued_ - finished_ < kQueriesInFlight) {
+        // Counted before the call: an answer handled inside it may ask for more.
+        if (!Issue(issued_++)) {
+            return false;
+        }
+        if (step_ != step) {
+            return false;  // a synchronous answer ended the step already
+        }
+    }
+    return true;
+}
+
+bool LoadChain::Issue(int position) {
+    AccountNode* account = AccountAt(position);
     if (account == nullptr) {
-        step_ = LoadStep::None;
-        return;
+        return false;
     }
     const TradeBridgeApi& bridge = kernel_.Bridge();
     const int loading = loading_ ? 1 : 0;
@@ -297,32 +315,26 @@ void LoadChain::Issue() {
             failure = L"查询持仓失败 (%i) ";
             break;
         case LoadStep::Details:
-            if (bridge.QueryInvestorPositionDetail == nullptr) {
-                Begin(LoadStep::CombinationDetails);
-                return;
-            }
             error = bridge.QueryInvestorPositionDetail(account->id, account->code);
             failure = L"查询持仓明细失败 (%i) ";
             break;
         case LoadStep::CombinationDetails:
-            if (bridge.QueryCombinePositionDetail == nullptr) {
-                Begin(LoadStep::Funds);
-                return;
-            }
             error = bridge.QueryCombinePositionDetail(account->id, account->code);
             failure = L"查询组合持仓明细失败 (%i) ";
             break;
         case LoadStep::Funds:
             error = bridge.QueryTradingAccount(account->id, account->code, tradeDateText_,
-                                               cursor_ == 0 ? 0 : 1);
+                                               position == 0 ? 0 : 1);
             failure = L"查资金失败 (%i) ";
             break;
         default:
-            return;
+            return false;
     }
     if (error != 0) {
         FailQuery(failure, error);
+        return false;
     }
+    return true;
 }
 
 bool LoadChain::ChainContinues() const {
@@ -334,10 +346,10 @@ void LoadChain::Next() {
         step_ = LoadStep::None;
         return;
     }
-    ++cursor_;
-    kernel_.loadAccount = cursor_;
-    if (cursor_ < AccountCount()) {
-        Issue();
+    ++finished_;
+    kernel_.loadAccount = finished_;
+    if (finished_ < AccountCount()) {
+        IssueMore();
         return;
     }
     switch (step_) {
@@ -668,9 +680,7 @@ void LoadChain::OnFunds(int channel, const BridgeRecord& record) {
         const std::string temporary = FundsEventPath(record.Get());
         FundsRecord funds;
         FundsEventCopy(record.Get(), &funds);
-        if (!temporary.empty()) {
-            DeleteFileA(temporary.c_str());
-        }
+        kernel_.TempFiles().Delete(temporary);
         AccountNode* account = kernel_.FindAccount(funds.account.kind, funds.account.key);
         if (account == nullptr) {
             if (step_ == LoadStep::Funds) {

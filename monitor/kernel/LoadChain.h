@@ -40,6 +40,11 @@ enum class LoadStep {
 
 class LoadChain {
   public:
+    // Per-account queries of one step sent ahead of their answers: the round
+    // trips overlap instead of adding up. The answers still come back one
+    // account after the other.
+    static constexpr int kQueriesInFlight = 8;
+
     explicit LoadChain(TradingKernel& kernel) : kernel_(kernel) {}
     LoadChain(const LoadChain&) = delete;
     LoadChain& operator=(const LoadChain&) = delete;
@@ -76,7 +81,9 @@ class LoadChain {
   private:
     int AccountCount() const;
     AccountNode* AccountAt(int position) const;
-    AccountNode* Current() const { return AccountAt(cursor_); }
+    // The oldest account of the step whose answer has not ended: answers come
+    // back in the order the queries went out, so an end marker is its.
+    AccountNode* Current() const { return AccountAt(finished_); }
     // The account of a record's header; null (and the load failed with the
     // step's text) when it is not known.
     AccountNode* RecordAccount(const AccountHeader& header, const wchar_t* unknownText);
@@ -91,11 +98,14 @@ class LoadChain {
 
     void QueryGroupAccounts();
     void QueryMainAccounts();
-    // Starts a per-account step with the first account.
+    // Starts a per-account step with its first accounts.
     void Begin(LoadStep step);
-    // Asks the current account of the step.
-    void Issue();
-    // The step's end for the current account: the next account, or the next step.
+    // Keeps up to kQueriesInFlight accounts of the step asked; false when a
+    // query failed (the chain has then stopped).
+    bool IssueMore();
+    // Asks one account of the step; false when the query failed.
+    bool Issue(int position);
+    // The step's end for the current account: more accounts, or the next step.
     void Next();
     bool ChainContinues() const;
     void BeginQuotes();
@@ -108,7 +118,9 @@ class LoadChain {
     TradingKernel& kernel_;
     LoadStep step_ = LoadStep::None;
     bool loading_ = false;
-    int cursor_ = 0;
+    // Per-account steps: accounts asked, and accounts whose answer has ended.
+    int issued_ = 0;
+    int finished_ = 0;
     int32_t tradeDate_ = 0;
     char tradeDateText_[BRIDGE_TRADE_DATE_SIZE + 7] = {};
     int reportedFailures_ = 0;

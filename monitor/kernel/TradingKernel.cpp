@@ -203,12 +203,7 @@ AccountNode* TradingKernel::FindAccount(char kind, const char* key) const {
 }
 
 AccountNode* TradingKernel::FindSubAccount(int id) const {
-    for (AccountNode* node : subAccounts) {
-        if (node->id == id) {
-            return node;
-        }
-    }
-    return nullptr;
+    return subAccountLookup_.Find(subAccounts, id);
 }
 
 bool TradingKernel::IsInTradingPeriod(int exchange, bool checkWeekday) const {

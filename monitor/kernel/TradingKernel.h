@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "AccountLookup.h"
 #include "AccountNode.h"
 #include "BridgeAbi.h"
 #include "ExchangeClock.h"
@@ -23,6 +24,7 @@
 #include "SoundTable.h"
 #include "StatementReceiver.h"
 #include "TallyLogBinding.h"
+#include "TempFileReaper.h"
 #include "TimeSource.h"
 #include "TradeBridgeBinding.h"
 #include "TradeLogWriter.h"
@@ -99,6 +101,8 @@ class TradingKernel {
     LoadChain& Load() { return loadChain_; }
     // The seam to the position, margin and funds computations.
     KernelComputations& Computations() { return *computations_; }
+    // The bridge's temporary files named by its events, deleted off this thread.
+    TempFileReaper& TempFiles() { return tempFiles_; }
     void SetComputations(std::unique_ptr<KernelComputations> computations) {
         computations_ = std::move(computations);
     }
@@ -213,5 +217,7 @@ class TradingKernel {
     std::unique_ptr<LiveEvents> live_;
     StatementReceiver* statementReceiver_ = nullptr;
     LoadChain loadChain_{*this};
+    mutable AccountLookup subAccountLookup_;
+    TempFileReaper tempFiles_;
     std::unique_ptr<KernelComputations> computations_{new KernelComputations(*env_.sink)};
 };

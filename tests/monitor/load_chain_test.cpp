@@ -191,7 +191,7 @@ class ScriptedDesk {
     std::string userDirectory;
     // Set: the contract answer of this account ends with a file one byte short.
     std::string shortCacheAccount;
-    // Set: every funds record names this temporary file.
+    // Set: every funds record names a temporary file beginning with this path.
     std::string fundsTemporary;
 
   private:
@@ -313,8 +313,10 @@ class ScriptedDesk {
             funds.account = Header(a.id, a.code);
             funds.previousEquity = a.previousEquity;
             funds.equity = a.previousEquity;
+            // One file per answer, as the bridge writes them.
             std::string path = fundsTemporary;
             if (!path.empty()) {
+                path += "." + std::to_string(a.id != 0 ? a.id : 0) + a.code;
                 WriteTextFile(path, "funds text");
             }
             std::vector<char> record(path.size() + 1 + sizeof funds);
@@ -598,7 +600,10 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
                   std::find(FakeBridge().freed.begin(), FakeBridge().freed.end(), record));
     }
     EXPECT_FALSE(FileExists(dir.File("investor.tmp")));
-    EXPECT_FALSE(FileExists(dir.File("funds.tmp")));
+    kernel->TempFiles().Drain();  // the funds files are deleted off the kernel's thread
+    for (const char* funds : {"funds.tmp.1001S1001", "funds.tmp.1002S1002", "funds.tmp.0M1"}) {
+        EXPECT_FALSE(FileExists(dir.File(funds))) << funds;
+    }
     EXPECT_TRUE(FileExists(dir.File("8001\\Contract01001.dat")));
     EXPECT_TRUE(FileExists(dir.File("8001\\Contract1M1.dat")));
     for (AccountNode* node : {&a, &b, &m}) {
@@ -691,6 +696,43 @@ TEST_F(LoadChainTest, EachFailureEventEndsTheLoadWithItsTextOrTheMemoryText) {
     }
 }
 
+TEST_F(LoadChainTest, SeveralAccountsAreAskedAheadOfTheirAnswers) {
+    MakeKernel();
+    // Twenty sub-accounts, each holding one order numbered as the account.
+    desk->accounts.clear();
+    desk->desk.clear();
+    for (int id = 2001; id <= 2020; ++id) {
+        const std::string code = "S" + std::to_string(id);
+        desk->accounts.push_back(Account(id, G(L"甲"), "G1", code.c_str(), ""));
+        DeskAccount account{id, code, {}, {}, {}, {}, 1000.0 * id};
+        account.orders = {Order(account, id, "cu2405", "  1")};
+        desk->desk.push_back(account);
+    }
+    desk->Investor(dir.File("investor.tmp"));
+    desk->AnswerAll("QueryOrder");
+    // Before the first order answer, the first accounts are all asked, in order.
+    const std::vector<std::string> ahead = Queries("QueryOrder");
+    ASSERT_EQ(static_cast<std::size_t>(LoadChain::kQueriesInFlight), ahead.size());
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        EXPECT_EQ(0u, ahead[i].rfind("QueryOrder " + std::to_string(2001 + i) + " ", 0))
+            << ahead[i];
+    }
+    desk->AnswerAll();
+    ASSERT_TRUE(Loaded()) << Failure().size();
+    // Every account asked once per step, and every answer stored where it belongs.
+    for (const char* step : {"QueryContract", "QueryOrder", "QueryTrade", "QueryInvestorPosition",
+                             "QueryInvestorPositionDetail", "QueryTradingAccount"}) {
+        EXPECT_EQ(20u, Queries(step).size()) << step;
+    }
+    ASSERT_EQ(20, kernel->subAccounts.Size());
+    for (const AccountNode* node : kernel->subAccounts) {
+        ASSERT_EQ(1, node->orders.Size()) << node->id;
+        EXPECT_EQ(node->id, node->orders[0].orderNumber);
+        EXPECT_EQ(1000.0 * node->id, node->funds.previousEquity);
+        EXPECT_EQ(6, node->contractCount);
+    }
+}
+
 TEST_F(LoadChainTest, InvestorFailureAndMissingRecord) {
     MakeKernel();
     desk->Failure(BRIDGE_EV_INVESTOR, G(L"密码错误").c_str());
@@ -717,7 +759,10 @@ TEST_F(LoadChainTest, ContractCacheFileOneByteShortIsDeletedAndFailsTheLoad) {
     EXPECT_EQ(std::vector<std::string>{G(L"读取临时文件失败")}, Texts(1));
     EXPECT_TRUE(FileExists(dir.File("8001\\Contract01001.dat")));
     EXPECT_FALSE(FileExists(dir.File("8001\\Contract01002.dat")));
-    EXPECT_EQ("QueryContract 1002 S1002", FakeBridge().queries.back());
+    // The load stopped in the contract step: nothing after it was asked.
+    const std::vector<std::string>& queries = FakeBridge().queries;
+    EXPECT_NE(queries.end(), std::find(queries.begin(), queries.end(), "QueryContract 1002 S1002"));
+    EXPECT_EQ("QueryContract", queries.back().substr(0, 13));
     EXPECT_EQ(0, kernel->subAccounts[1]->contractCount);
 }
 

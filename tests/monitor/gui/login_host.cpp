@@ -20,8 +20,7 @@ FILE* g_hints = nullptr;
 bool g_askStatement = false;
 TradingKernel* g_kernel = nullptr;
 
-void AskStatement(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
+void AskStatement() {
     if (g_kernel == nullptr || g_kernel->subAccounts.Empty()) {
         return;
     }
@@ -37,10 +36,12 @@ void WriteHint(const std::wstring& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
     std::fprintf(g_hints, "%s\n", utf8);
     std::fflush(g_hints);
-    // The group accounts are in: the first sub-account is known.
+    // The group accounts are in: the first sub-account is known. Asked at
+    // once (not from a timer, which waits for a quiet queue), so the answer
+    // comes right after the main accounts', well within the load.
     if (g_askStatement && text == L"正在查询主账号...") {
         g_askStatement = false;
-        SetTimer(nullptr, 0, 0, AskStatement);
+        AskStatement();
     }
 }
 
