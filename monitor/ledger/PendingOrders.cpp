@@ -1,6 +1,7 @@
 #include "PendingOrders.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -8,8 +9,10 @@ namespace {
 // length) and still the order's: the table may have been replaced in place.
 bool Holds(const ContractRecord* table, int count, const ContractRecord* contract,
            const char* instrument) {
-    return contract != nullptr && contract >= table && contract < table + count &&
-           SameText(contract->instrument, instrument);
+    // std::less orders pointers into different blocks too.
+    const std::less<const ContractRecord*> before;
+    return contract != nullptr && table != nullptr && !before(contract, table) &&
+           before(contract, table + count) && SameText(contract->instrument, instrument);
 }
 
 // Only a contract spelt exactly as the order is remembered, so that the

@@ -52,13 +52,13 @@ class PendingOrders {
 
 // Calls visit(order, contract, quoted) for each pending order of the account
 // that keep(order) accepts, in the list's order: through the kept-up entries
-// when given, by a scan of every order otherwise. contract is the order's in
-// the account's table; quoted points at the market's contract when withQuote
-// and the entries are given, and is null otherwise (looked up where needed).
+// when given and still following the list, by a scan of every order otherwise. contract is the
+// order's in the account's table; quoted points at the market's contract when withQuote and the
+// entries are given, and is null otherwise (looked up where needed).
 template <typename Keep, typename Visit>
 void ForEachPendingOrder(const LedgerContext& context, const AccountNode& account,
                          const PendingOrders* pending, bool withQuote, Keep keep, Visit visit) {
-    if (pending != nullptr) {
+    if (pending != nullptr && pending->Follows(context, account)) {
         for (const PendingOrders::Entry& entry : pending->Entries()) {
             const OrderRecord& order = account.orders[entry.index];
             if (!keep(order)) {
