@@ -62,6 +62,7 @@ void LoadChain::Progress(const std::string& text) {
 
 void LoadChain::Fail(const std::string& text) {
     step_ = LoadStep::None;
+    kernel_.TempFiles().Hold(false);
     cache_.Close();
     cacheAccount_ = nullptr;
     if (loading_) {
@@ -265,6 +266,8 @@ void LoadChain::Begin(LoadStep step) {
     issued_ = 0;
     finished_ = 0;
     kernel_.loadAccount = 0;
+    // Every funds answer names a temporary file: deleted once the step is over.
+    kernel_.TempFiles().Hold(step == LoadStep::Funds);
     if (!IssueMore()) {
         return;
     }
@@ -344,6 +347,7 @@ bool LoadChain::ChainContinues() const {
 void LoadChain::Next() {
     if (!ChainContinues()) {
         step_ = LoadStep::None;
+        kernel_.TempFiles().Hold(false);
         return;
     }
     ++finished_;
@@ -372,6 +376,7 @@ void LoadChain::Next() {
             Begin(LoadStep::Funds);
             break;
         case LoadStep::Funds:
+            kernel_.TempFiles().Hold(false);
             if (loading_) {
                 BeginTradingParams();
             } else {
@@ -747,6 +752,7 @@ void LoadChain::Complete() {
 
 void LoadChain::Stop() {
     step_ = LoadStep::None;
+    kernel_.TempFiles().Hold(false);
     loading_ = false;
     cache_.Close();
     cacheAccount_ = nullptr;

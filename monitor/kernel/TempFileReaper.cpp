@@ -33,11 +33,25 @@ void TempFileReaper::Delete(const std::string& path) {
             }
         }
         queue_.push_back(path);
+        if (held_) {
+            return;
+        }
     }
     wake_.notify_one();
 }
 
+void TempFileReaper::Hold(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = hold;
+    }
+    if (!hold) {
+        wake_.notify_one();
+    }
+}
+
 void TempFileReaper::Drain() {
+    Hold(false);
     std::unique_lock<std::mutex> lock(mutex_);
     drained_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
@@ -45,7 +59,7 @@ void TempFileReaper::Drain() {
 void TempFileReaper::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
         if (queue_.empty()) {
             return;  // stopping, and nothing left
         }

@@ -3,7 +3,7 @@
 // writes one with every funds answer, and under Wine a delete costs about a
 // millisecond of server round trips: a load of a thousand accounts would wait
 // a second for them on the kernel's thread. Whatever is queued when the reaper
-// is destroyed is still deleted.
+// is destroyed is still deleted, held or not.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -20,7 +20,10 @@ class TempFileReaper {
     // Queues the file for deletion (an empty path is ignored); deletes it at
     // once when no thread can be started.
     void Delete(const std::string& path);
-    // Waits until every queued file is deleted.
+    // While held, files are queued but not deleted: a load keeps the Wine
+    // server free for its own work and lets the deletes run when it is done.
+    void Hold(bool hold);
+    // Waits until every queued file is deleted (lets go of a hold first).
     void Drain();
 
   private:
@@ -31,6 +34,7 @@ class TempFileReaper {
     std::condition_variable drained_;
     std::deque<std::string> queue_;
     bool busy_ = false;
+    bool held_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
 // The bridge's temporary files, deleted off the kernel's thread: every queued
 // file is gone after a drain, and after the reaper's end without one.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -35,11 +36,31 @@ TEST(TempFileReaperTest, QueuedFilesAreGoneAfterADrain) {
     reaper.Drain();  // nothing queued: returns at once
 }
 
+TEST(TempFileReaperTest, AHoldKeepsTheFilesUntilItIsLetGo) {
+    ScratchDir dir;
+    TempFileReaper reaper;
+    reaper.Hold(true);
+    const std::vector<std::string> paths = MakeFiles(dir, "held", 10);
+    for (const std::string& path : paths) {
+        reaper.Delete(path);
+    }
+    Sleep(200);  // time enough for a thread that should not run
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(FileExists(path)) << path;
+    }
+    reaper.Hold(false);
+    reaper.Drain();
+    for (const std::string& path : paths) {
+        EXPECT_FALSE(FileExists(path)) << path;
+    }
+}
+
 TEST(TempFileReaperTest, TheEndDeletesWhatIsStillQueued) {
     ScratchDir dir;
     const std::vector<std::string> paths = MakeFiles(dir, "end", 50);
     {
         TempFileReaper reaper;
+        reaper.Hold(true);  // still held at the end
         for (const std::string& path : paths) {
             reaper.Delete(path);
         }
