@@ -1,24 +1,18 @@
 #include "PendingOrders.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-// A remembered contract still in its table (the same block of the same
-// length) and still the order's: the table may have been replaced in place.
-bool Holds(const ContractRecord* table, int count, const ContractRecord* contract,
-           const char* instrument) {
-    // std::less orders pointers into different blocks too.
-    const std::less<const ContractRecord*> before;
-    return contract != nullptr && table != nullptr && !before(contract, table) &&
-           before(contract, table + count) && SameText(contract->instrument, instrument);
+bool StillCarries(const ContractRecord* contract, const char* instrument) {
+    return contract != nullptr && SameText(contract->instrument, instrument);
 }
 
-// Only a contract spelt exactly as the order is remembered, so that the
-// check above holds; another spelling is looked up each time.
+// Only a contract spelt exactly as the order is remembered, so that a
+// remembered one can be checked by its text; another spelling is looked up
+// each time.
 const ContractRecord* Rememberable(const ContractRecord* contract, const char* instrument) {
-    return contract != nullptr && SameText(contract->instrument, instrument) ? contract : nullptr;
+    return StillCarries(contract, instrument) ? contract : nullptr;
 }
 
 }  // namespace
@@ -80,22 +74,14 @@ bool PendingOrders::Follows(const LedgerContext& context, const AccountNode& acc
 const ContractRecord* PendingOrders::ContractOf(const AccountNode& account,
                                                 const Entry& entry) const {
     const char* instrument = account.orders[entry.index].instrument;
-    if (table_ == account.contracts.get() && tableCount_ == account.contractCount &&
-        Holds(table_, tableCount_, entry.contract, instrument)) {
-        return entry.contract;
-    }
-    return FindContract(account, instrument);
+    return StillCarries(entry.contract, instrument) ? entry.contract
+                                                    : FindContract(account, instrument);
 }
 
 const ContractRecord* PendingOrders::QuotedOf(const LedgerContext& context,
                                               const AccountNode& account,
                                               const Entry& entry) const {
     const char* instrument = account.orders[entry.index].instrument;
-    if (Holds(quoteTable_, quoteTableCount_, entry.quoted, instrument)) {
-        int count = 0;
-        if (context.market->QuoteTable(&count) == quoteTable_ && count == quoteTableCount_) {
-            return entry.quoted;
-        }
-    }
-    return context.market->QuoteContract(instrument);
+    return StillCarries(entry.quoted, instrument) ? entry.quoted
+                                                  : context.market->QuoteContract(instrument);
 }

@@ -31,9 +31,12 @@ class PendingOrders {
     // Entries in the orders list's order.
     const std::vector<Entry>& Entries() const { return entries_; }
 
-    // The entry's order's contract in the account's table; null when unknown.
+    // While the list follows the account (Follows): the entry's order's
+    // contract in the account's table, and the market's contract carrying its
+    // quote; null when unknown. A remembered contract is used while it still
+    // carries the order's instrument (a table freed and made again may come
+    // back at the same address), else it is looked up.
     const ContractRecord* ContractOf(const AccountNode& account, const Entry& entry) const;
-    // The market's contract carrying the entry's order's quote; null when unknown.
     const ContractRecord* QuotedOf(const LedgerContext& context, const AccountNode& account,
                                    const Entry& entry) const;
 
