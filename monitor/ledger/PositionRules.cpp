@@ -1,6 +1,7 @@
 #include "PositionRules.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "MarginRules.h"
 #include "RecordSort.h"
@@ -125,6 +126,8 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
     auto sameInstrument = [instrument](const TradeRecord& trade) {
         return trade.instrument[0] == instrument[0] && SameText(trade.instrument, instrument);
     };
+    // The opening trades found are kept in the list's order for the second step.
+    std::vector<const TradeRecord*> openings;
     int opened = 0;
     int closed = 0;
     for (const TradeRecord& trade : trades) {
@@ -134,6 +137,7 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
         if (TradeOpensSide(trade, side)) {
             if (sameInstrument(trade)) {
                 opened += trade.volume;
+                openings.push_back(&trade);
             }
         } else if (mode == 1 && trade.offset == kCloseToday &&
                    ClosedSide(trade.direction) == side && sameInstrument(trade)) {
@@ -149,15 +153,12 @@ TodayShare TodayPart(const RecordList<TradeRecord>& trades, const char* instrume
     }
     // First in, first out: the earliest opening trades are the closed ones.
     double amount = 0;
-    for (const TradeRecord& trade : trades) {
-        if (trade.hedge != hedge || !TradeOpensSide(trade, side) || !sameInstrument(trade)) {
-            continue;
-        }
-        const int consumed = std::min(closed, trade.volume);
+    for (const TradeRecord* trade : openings) {
+        const int consumed = std::min(closed, trade->volume);
         closed -= consumed;
-        const int left = trade.volume - consumed;
+        const int left = trade->volume - consumed;
         share.volume += left;
-        amount += left * trade.price;
+        amount += left * trade->price;
     }
     if (share.volume > 0) {
         share.average = amount / share.volume;
