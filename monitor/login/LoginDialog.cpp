@@ -276,7 +276,8 @@ void LoginDialog::PaintDialog() {
     RECT client;
     GetClientRect(hwnd, &client);
     {
-        DoubleBuffer buffer(dc, client);
+        // Only what needs it: during the load that is the hint line alone.
+        DoubleBuffer buffer(dc, paint.rcPaint);
         HDC target = buffer.Get();
         HBITMAP picture = CurrentSkin().bitmaps.login.Get();
         if (picture != nullptr) {
@@ -471,7 +472,7 @@ bool LoginDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
             if (wParam != kHintTimer) {
                 return Dialog::OnMessage(message, wParam, lParam, result);
             }
-            ApplyHintSteps(hintPacer_.OnTick());
+            ApplyHintSteps(hintPacer_.OnTick(GetTickCount()));
             *result = TRUE;
             return true;
         case WM_APP:
@@ -545,14 +546,14 @@ void LoginDialog::KeepHint(const std::wstring& text) {
 
 void LoginDialog::SetHint(const std::wstring& text) {
     KeepHint(text);
-    hintPacer_.Shown();
+    hintPacer_.Shown(GetTickCount());
     ShowHint();
 }
 
 // A progress text of the load: kept as the newest, shown when the pacer says.
 void LoginDialog::SetProgressHint(const std::wstring& text) {
     KeepHint(text);
-    ApplyHintSteps(hintPacer_.OnText());
+    ApplyHintSteps(hintPacer_.OnText(GetTickCount()));
 }
 
 // The static control holds the text shown; the dialog draws it: repaint its line.
@@ -562,12 +563,17 @@ void LoginDialog::ShowHint() {
     InvalidateRect(hwnd, &rect, FALSE);
 }
 
+// A paced text is painted at once: while the bridge's answers keep the queue
+// busy no paint message would come.
 void LoginDialog::ApplyHintSteps(HintPacer::Steps steps) {
     if (steps.show) {
         ShowHint();
+        UpdateWindow(hwnd);
     }
     if (steps.startTimer && SetTimer(hwnd, kHintTimer, HintPacer::kTickMs, nullptr) == 0) {
-        hintPacer_.Stop();  // no timer: every text is shown as it comes
+        // No timer: what waits is shown now, later texts as the pacer says.
+        ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
+        return;
     }
     if (steps.stopTimer) {
         KillTimer(hwnd, kHintTimer);
@@ -658,11 +664,11 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
         case kNotifyLoadFailed:
             if (text != nullptr) {
                 SetHint(WideFromGbk(text));
-                ApplyHintSteps(hintPacer_.Stop());
+                ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
                 UpdateWindow(hwnd);  // before the session is reset
                 PostMessageW(hwnd, kKernelNotifyMessage, kNotifyLoadFailed, 0);
             } else {
-                ApplyHintSteps(hintPacer_.Stop());
+                ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
                 kernel_.Reset();
                 loggingIn_ = false;
                 EnableControls(true);
@@ -682,8 +688,7 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
                              : code == kNotifyNotice     ? kInfoNotice
                                                          : kInfoStatement;
             // The line shows the newest text behind the box.
-            ApplyHintSteps(hintPacer_.Flush());
-            UpdateWindow(hwnd);
+            ApplyHintSteps(hintPacer_.Flush(GetTickCount()));
             InfoTextDialog info(kind, text != nullptr ? text : "");
             if (info.Run(hwnd) != IDOK) {
                 Cancel();
@@ -692,8 +697,7 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
         }
         case kNotifyLoadComplete:
             // The last text of the load is the one shown when the dialog closes.
-            ApplyHintSteps(hintPacer_.Stop());
-            UpdateWindow(hwnd);
+            ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
             loggingIn_ = false;
             End(IDOK);
             break;

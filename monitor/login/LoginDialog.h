@@ -5,7 +5,7 @@
 // load it is the top window: it shows the progress in its hint line, offers
 // the texts to confirm, and closes as accepted when the load has finished.
 // The load's progress texts are paced (HintPacer): each is kept as the newest,
-// the line shows the newest at most once per tick.
+// the line shows and paints the newest at most once per 50 ms tick.
 #include <functional>
 #include <memory>
 #include <random>

@@ -1,11 +1,13 @@
 // The login dialog's hint line during the load, in the real dialog over the
 // kernel with the fake bridge: every progress text is recorded word for word
-// and in order; of a burst the line shows the first at once and the newest at
-// the timer's next tick; a failure text shows at once and stays; KernelNotify
-// 7 closes the dialog with the last text of the load on the line.
+// and in order; a burst puts its first text on the line at once, then at most
+// one a tick, and the newest after the burst; a failure text shows at once and
+// stays; KernelNotify 7 closes the dialog with the last text of the load on
+// the line.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <memory>
@@ -24,6 +26,17 @@ namespace {
 constexpr wchar_t kInitialHint[] = L"请选择网络类型相同、地理位置接近的站点。";
 
 std::function<void(HWND)> g_scenario;
+int g_hintTexts = 0;
+
+// Counts the texts the hint line's control is given.
+LRESULT CALLBACK CountHintTexts(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_SETTEXT &&
+        GetDlgCtrlID(sent->hwnd) == IDC_LOGIN_HINT) {
+        ++g_hintTexts;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 BOOL CALLBACK FindLoginDialog(HWND window, LPARAM found) {
     wchar_t title[64] = {};
@@ -125,18 +138,30 @@ TEST_F(LoginHintTest, ABurstIsRecordedWholeAndTheLineCatchesUpAtTheTick) {
         texts.push_back(ContractText(count));
     }
     std::wstring shownAfterBurst;
+    DWORD burstMs = 0;
+    int showsInBurst = 0;
     bool caughtUp = false;
     const bool accepted = RunDialog([&](HWND dialog) {
+        Sleep(HintPacer::kTickMs + 10);  // a tick after the initial text was shown
+        g_hintTexts = 0;
+        HHOOK hook =
+            SetWindowsHookExW(WH_CALLWNDPROC, CountHintTexts, nullptr, GetCurrentThreadId());
+        const DWORD start = GetTickCount();
         for (const std::wstring& text : texts) {
             SendText(dialog, kNotifyProgress, text);
         }
-        // Nothing was dispatched during the burst: only its first text is on the line.
+        burstMs = GetTickCount() - start;
+        showsInBurst = g_hintTexts;
+        UnhookWindowsHookEx(hook);
         shownAfterBurst = Hint(dialog);
         caughtUp = PumpUntilHint(dialog, texts.back());
         NotifyLoadComplete(dialog);
     });
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(texts.front(), shownAfterBurst);
+    // The first text at once, then at most one a tick.
+    EXPECT_GE(showsInBurst, 1);
+    EXPECT_LE(showsInBurst, 2 + static_cast<int>(burstMs / HintPacer::kTickMs));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), shownAfterBurst));
     EXPECT_TRUE(caughtUp);
     std::vector<std::wstring> expected = {kInitialHint};
     expected.insert(expected.end(), texts.begin(), texts.end());
