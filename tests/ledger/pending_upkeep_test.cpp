@@ -89,8 +89,10 @@ class PendingUpkeepTest : public ::testing::Test {
     }
 
     // The kept-up figures equal, bit for bit, what the full recomputation
-    // over every order writes; withFunds: the event recomputed the funds
-    // (a quote, a rate or parameter change alone leaves frozen amounts as they were).
+    // over every order writes; withFunds: the event recomputed the funds (a
+    // quote, a parameter change or a new contract table alone leaves the
+    // frozen amounts as they were). The kept list is the one the next event
+    // uses (found again first if it no longer follows the orders).
     void ExpectFullRecomputation(bool withFunds, const char* what) {
         ASSERT_EQ(ScannedPending(), KeptPending()) << what;
         std::vector<int> frozen;
