@@ -116,6 +116,16 @@ void LiveComputations::CombinationDetailsLoaded(AccountNode& account) {
 }
 
 void LiveComputations::FundsLoaded(AccountNode& account) {
+    // A main account's close profit grows by its details' close profits at each
+    // close, which then clears them. The service's funds carry the close profit
+    // of every close before them, so the details' are cleared here, or the next
+    // close would count the day's earlier closes a second time.
+    if (account.id == 0) {
+        for (PositionDetailRecord& detail : account.details) {
+            detail.closeProfitByDate = 0;
+            detail.closeProfitByTrade = 0;
+        }
+    }
     // The service's funds, with the profits and funds of the kernel's own records.
     LedgerContext& context = kernel_.Live().Context();
     UpdateProfits(context, account, nullptr);

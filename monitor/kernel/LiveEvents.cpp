@@ -64,6 +64,10 @@ bool LiveEvents::BridgeMarket::DistinguishesCloseToday(const ContractRecord& con
     return closeToday != nullptr && closeToday(&contract) != 0;
 }
 
+const RecordList<AccountNode*>* LiveEvents::BridgeMarket::SubAccounts() const {
+    return &kernel_.subAccounts;
+}
+
 LiveEvents::LiveEvents(TradingKernel& kernel)
     : kernel_(kernel),
       market_(kernel),
@@ -205,6 +209,7 @@ void LiveEvents::OnOrderReturn(const OrderRecord* record) {
     if (account == nullptr) {
         return;
     }
+    kernel_.Load().AskMainAccountRates(*account, TextOf(record->instrument).c_str(), record->hedge);
     OrderRecord incoming = *record;
     const OrderReturn result = day_.OnOrderReturn(*account, &incoming, kernel_.Time().TickCount());
     if (result.appendFailed) {
@@ -238,6 +243,7 @@ void LiveEvents::OnTradeReturn(const TradeRecord* record) {
     if (account == nullptr || record->volume <= 0) {
         return;
     }
+    kernel_.Load().AskMainAccountRates(*account, TextOf(record->instrument).c_str(), record->hedge);
     if (!day_.OnTradeReturn(*account, *record)) {
         MemoryWarning(ShortageList::Trades, L"内存不足，部分成交未能保存，程序可能无法正常运行。");
     }

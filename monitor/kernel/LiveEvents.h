@@ -51,6 +51,7 @@ class LiveEvents {
         const ContractRecord* QuoteContract(const char* instrument) const override;
         bool DistinguishesCloseToday(const ContractRecord& contract) const override;
         const ContractRecord* QuoteTable(int* count) const override;
+        const RecordList<AccountNode*>* SubAccounts() const override;
 
       private:
         TradingKernel& kernel_;

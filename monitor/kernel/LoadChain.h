@@ -72,6 +72,13 @@ class LoadChain {
     // Funds of one account, outside the chain; false when not sent.
     bool QueryFunds(const AccountNode* account);
 
+    // A main account's copy of an order or trade of the instrument, after the
+    // load: the rates its table lacks for it are asked (the load asked only
+    // those its records named then; a main account has no order entry to ask
+    // them). Nothing is shown; a query the bridge refuses is tried again at
+    // the next copy.
+    void AskMainAccountRates(AccountNode& account, const char* instrument, char hedge);
+
     // Forgets a load or refresh under way (the session ended).
     void Stop();
 
@@ -113,6 +120,14 @@ class LoadChain {
     void RunRateCompletion();
     // 1 = a rate query sent, 0 = nothing missing, -1 = the query failed.
     int AskMissingRate(AccountNode& account);
+    // The contract whose rate (margin of the hedge, or commission) the
+    // account's record of the instrument lacks and that was not asked yet: the
+    // instrument's own, or a leg's for a combination; null when none.
+    const ContractRecord* LackingRate(const AccountNode& account, const char* instrument,
+                                      char hedge, bool margin) const;
+    // Asks the rate and notes it as asked; the bridge's error number.
+    int SendRateQuery(AccountNode& account, const ContractRecord& contract, char hedge,
+                      bool margin);
     void Complete();
 
     TradingKernel& kernel_;

@@ -60,12 +60,11 @@ void LoadChain::RunRateCompletion() {
     }
 }
 
-int LoadChain::AskMissingRate(AccountNode& account) {
-    const TradeBridgeApi& bridge = kernel_.Bridge();
-    const int loading = loading_ ? 1 : 0;
-    // A record whose contract is known, not a combination and lacks the rate.
-    auto lacking = [&](const ContractRecord* contract, char hedge,
-                       bool margin) -> const ContractRecord* {
+const ContractRecord* LoadChain::LackingRate(const AccountNode& account, const char* instrument,
+                                             char hedge, bool margin) const {
+    // A contract that is known, not a combination, lacks the rate and was not
+    // asked for it yet.
+    auto lacking = [&](const ContractRecord* contract) -> const ContractRecord* {
         if (contract == nullptr || contract->productClass == kCombinationClass) {
             return nullptr;
         }
@@ -77,33 +76,41 @@ int LoadChain::AskMissingRate(AccountNode& account) {
     };
     // A combination has no rates of its own: its orders freeze and its trades
     // are charged by its legs' rates, so those are completed instead.
-    auto wanted = [&](const char* instrument, char hedge, bool margin) -> const ContractRecord* {
-        const ContractRecord* contract = FindContract(account, instrument);
-        if (contract != nullptr && contract->productClass == kCombinationClass) {
-            const ContractRecord* first =
-                lacking(FindContract(account, contract->leg1), hedge, margin);
-            return first != nullptr ? first
-                                    : lacking(FindContract(account, contract->leg2), hedge, margin);
-        }
-        return lacking(contract, hedge, margin);
-    };
+    const ContractRecord* contract = FindContract(account, instrument);
+    if (contract != nullptr && contract->productClass == kCombinationClass) {
+        const ContractRecord* first = lacking(FindContract(account, contract->leg1));
+        return first != nullptr ? first : lacking(FindContract(account, contract->leg2));
+    }
+    return lacking(contract);
+}
+
+int LoadChain::SendRateQuery(AccountNode& account, const ContractRecord& contract, char hedge,
+                             bool margin) {
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    const std::string instrument = FieldText(contract.instrument);
+    const std::string key = RateKey(account, contract, hedge, margin);
+    askedRates_.insert(key);
+    const int loading = loading_ ? 1 : 0;
+    const int error =
+        margin ? bridge.QueryMarginRate(account.id, account.code, instrument.c_str(), &contract,
+                                        hedge, loading)
+               : bridge.QueryCommissionRate(account.id, account.code, instrument.c_str(), loading);
+    if (error != 0) {
+        askedRates_.erase(key);
+    }
+    return error;
+}
+
+int LoadChain::AskMissingRate(AccountNode& account) {
+    const TradeBridgeApi& bridge = kernel_.Bridge();
     auto ask = [&](const ContractRecord& contract, char hedge, bool margin) -> int {
-        const std::string instrument = FieldText(contract.instrument);
-        askedRates_.insert(RateKey(account, contract, hedge, margin));
-        int error;
-        if (margin) {
-            error = bridge.QueryMarginRate(account.id, account.code, instrument.c_str(), &contract,
-                                           hedge, loading);
-        } else {
-            error =
-                bridge.QueryCommissionRate(account.id, account.code, instrument.c_str(), loading);
-        }
+        const int error = SendRateQuery(account, contract, hedge, margin);
         if (error != 0) {
             FailQuery(margin ? L"查保证金率失败 (%i) " : L"查手续费率失败 (%i) ", error);
             return -1;
         }
         Progress(FormatGbk(margin ? L"正在查询保证金率(%i) %s..." : L"正在查询手续费率(%i) %s...",
-                           account.id, instrument.c_str()));
+                           account.id, FieldText(contract.instrument).c_str()));
         return 1;
     };
     for (bool margin : {true, false}) {
@@ -112,24 +119,45 @@ int LoadChain::AskMissingRate(AccountNode& account) {
         }
         for (int i = account.orders.Size() - 1; i >= 0; --i) {
             const OrderRecord& o = account.orders[i];
-            if (const ContractRecord* c = wanted(o.instrument, o.hedge, margin)) {
+            if (const ContractRecord* c = LackingRate(account, o.instrument, o.hedge, margin)) {
                 return ask(*c, o.hedge, margin);
             }
         }
         for (int i = account.trades.Size() - 1; i >= 0; --i) {
             const TradeRecord& t = account.trades[i];
-            if (const ContractRecord* c = wanted(t.instrument, t.hedge, margin)) {
+            if (const ContractRecord* c = LackingRate(account, t.instrument, t.hedge, margin)) {
                 return ask(*c, t.hedge, margin);
             }
         }
         for (int i = account.positions.Size() - 1; i >= 0; --i) {
             const PositionRecord& p = account.positions[i];
-            if (const ContractRecord* c = wanted(p.instrument, p.hedge, margin)) {
+            if (const ContractRecord* c = LackingRate(account, p.instrument, p.hedge, margin)) {
                 return ask(*c, p.hedge, margin);
             }
         }
     }
     return 0;
+}
+
+void LoadChain::AskMainAccountRates(AccountNode& account, const char* instrument, char hedge) {
+    if (account.id != 0 || loading_ || kernel_.loaded <= 0) {
+        return;  // the load's rate completion asks what the records name
+    }
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    // The margin answer asks the commission rate of its instrument itself.
+    if (bridge.QueryMarginRate != nullptr) {
+        if (const ContractRecord* c = LackingRate(account, instrument, hedge, true)) {
+            if (SendRateQuery(account, *c, hedge, true) == 0) {
+                askedRates_.insert(RateKey(account, *c, hedge, false));
+                return;
+            }
+        }
+    }
+    if (bridge.QueryCommissionRate != nullptr) {
+        if (const ContractRecord* c = LackingRate(account, instrument, hedge, false)) {
+            SendRateQuery(account, *c, hedge, false);
+        }
+    }
 }
 
 void LoadChain::OnMarginRate(int channel, const BridgeRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MainAccountMargins.h"
 #include "MarginRules.h"
 
 void RecomputeFunds(const LedgerContext& context, FundsRecord* funds) {
@@ -117,6 +118,11 @@ void RecomputeMargins(const LedgerContext& context, AccountNode& account,
     for (const ProductGroup& group : account.products) {
         frozen += std::max(group.longMargin, group.shortMargin);
     }
+    const SingleSideAdjustment mainAccount = MainAccountSingleSide(context, account);
+    margin += mainAccount.held;
+    frozen += mainAccount.withPending;
+    longSum += mainAccount.longSum;
+    shortSum += mainAccount.shortSum;
     frozen -= margin;
     funds.commission = Cents(commission);
     funds.margin = Cents(margin);

@@ -31,6 +31,10 @@ class LedgerMarket {
         *count = 0;
         return nullptr;
     }
+    // The desk's sub-accounts, by which a main account's single-side products
+    // are charged as the service charges them; null: by the main account's own
+    // positions.
+    virtual const RecordList<AccountNode*>* SubAccounts() const { return nullptr; }
 };
 
 struct LedgerContext {

@@ -47,6 +47,34 @@ AccountNode* LiveDay::Desk() const {
     return (*desk_.subAccounts)[0];
 }
 
+const AccountNode* LiveDay::CopiedFrom(const AccountNode& main, const TradeRecord& trade) const {
+    auto same = [&trade](const TradeRecord& own) {
+        return SameText(own.tradeId, trade.tradeId) && SameText(own.instrument, trade.instrument) &&
+               own.direction == trade.direction;
+    };
+    if (lastTradeAccount_ != nullptr && SameText(lastTradeAccount_->mainCode, main.code) &&
+        same(lastTrade_)) {
+        return lastTradeAccount_;
+    }
+    if (desk_.subAccounts == nullptr) {
+        return nullptr;
+    }
+    // Otherwise among the newest trades of the main account's sub-accounts.
+    constexpr int kNewest = 16;
+    for (const AccountNode* sub : *desk_.subAccounts) {
+        if (!SameText(sub->mainCode, main.code)) {
+            continue;
+        }
+        const int count = sub->trades.Size();
+        for (int i = count - 1; i >= 0 && i >= count - kNewest; --i) {
+            if (same(sub->trades[i])) {
+                return sub;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void LiveDay::NotifyFunds(const AccountNode& account, int notifyValue) {
     sink_.PostNotify(account.id == 0 ? kNotifyMainAccount : kNotifySubAccount, account.index,
                      notifyValue);
@@ -163,7 +191,13 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
     }
     PendingOrders& pending = KeptPending(account);
     const int positionCount = account.positions.Size();
-    const TradeEffect effect = ApplyTradeToPositions(context_, account, trade);
+    const AccountNode* owner =
+        account.id == 0 && trade.offset != kOpen ? CopiedFrom(account, trade) : nullptr;
+    if (account.id != 0) {
+        lastTradeAccount_ = &account;
+        lastTrade_ = trade;
+    }
+    const TradeEffect effect = ApplyTradeToPositions(context_, account, trade, owner);
     if (account.positions.Size() > positionCount) {
         // A new position record: a pending close order may already hold part of it.
         UpdateFrozenClose(context_, account, &pending);

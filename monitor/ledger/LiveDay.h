@@ -82,6 +82,9 @@ class LiveDay {
         return desk_.selected != nullptr && *desk_.selected == &account;
     }
     AccountNode* Desk() const;
+    // For a main account's copy of a trade: the sub-account of this desk whose
+    // trade it is (its own return comes first), or null.
+    const AccountNode* CopiedFrom(const AccountNode& main, const TradeRecord& trade) const;
     void UpdateHolder(AccountNode& account, const char* instrument);
     void QuoteCombinations(const ContractRecord& leg);
     PendingOrders& KeptPending(AccountNode& account);
@@ -91,6 +94,9 @@ class LiveDay {
     LedgerContext& context_;
     MessageSink& sink_;
     LiveDesk desk_;
+    // The last trade a sub-account stored: the main account's copy follows it.
+    const AccountNode* lastTradeAccount_ = nullptr;
+    TradeRecord lastTrade_{};
     // An account with a position in an instrument, with the volume multiple
     // of its contract (looked up once: a quote then reaches the holders
     // without a lookup in each one's contract table).

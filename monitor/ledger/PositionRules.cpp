@@ -437,17 +437,34 @@ bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
     return true;
 }
 
-// Consumes details by a closing trade: plain details first, combination legs
-// in a second round. todayOnly: close-today; skipToday: a close where the
-// exchange keeps today's positions apart.
-bool CloseDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
-                  const ContractRecord* contract, char* partnerInstrument) {
+// The account holds (or held) the detail: the same opening trade.
+bool HoldsDetail(const AccountNode& account, const PositionDetailRecord& detail) {
+    for (int i = RunStart(account.details, detail.instrument); i < account.details.Size(); ++i) {
+        const PositionDetailRecord& own = account.details[i];
+        if (!SameText(own.instrument, detail.instrument)) {
+            break;
+        }
+        if (own.openDate == detail.openDate && own.direction == detail.direction &&
+            own.hedge == detail.hedge && SameText(own.tradeId, detail.tradeId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Consumes details by a closing trade, *left lots of it: plain details first,
+// combination legs in a second round. todayOnly: close-today; skipToday: a
+// close where the exchange keeps today's positions apart. only: just the
+// details that account holds.
+bool TakeDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
+                 const ContractRecord* contract, char* partnerInstrument, const AccountNode* only,
+                 int* leftOver) {
     const bool todayOnly = trade.offset == kCloseToday;
     const bool skipToday = !todayOnly && Distinguishes(context, contract);
     const char side = ClosedSide(trade.direction);
     const double multiple = Multiple(contract);
     const double preSettlement = PreSettlementOf(context, trade.instrument);
-    int left = trade.volume;
+    int& left = *leftOver;
     bool stored = true;
     const int first = RunStart(account.details, trade.instrument);
     for (int round = 0; round < 2 && left > 0; ++round) {
@@ -459,7 +476,7 @@ bool CloseDetails(const LedgerContext& context, AccountNode& account, const Trad
             const bool today = IsToday(context, detail);
             if (detail.volume <= 0 || detail.direction != side || detail.hedge != trade.hedge ||
                 (detail.tradeType == kCombinationLeg) != (round == 1) || (todayOnly && !today) ||
-                (skipToday && today)) {
+                (skipToday && today) || (only != nullptr && !HoldsDetail(*only, detail))) {
                 continue;
             }
             const int n = std::min(left, detail.volume);
@@ -478,6 +495,25 @@ bool CloseDetails(const LedgerContext& context, AccountNode& account, const Trad
                 i = RunStart(account.details, trade.instrument) - 1;
             }
         }
+    }
+    return stored;
+}
+
+// owner: for a main account's copy of a sub-account's close, that
+// sub-account, whose details are taken first (as the service takes them);
+// what they cannot cover (its own trade was not seen) from any detail.
+bool CloseDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
+                  const ContractRecord* contract, char* partnerInstrument,
+                  const AccountNode* owner) {
+    int left = trade.volume;
+    bool stored = true;
+    if (owner != nullptr) {
+        stored = TakeDetails(context, account, trade, contract, partnerInstrument, owner, &left);
+    }
+    if (left > 0) {
+        stored =
+            TakeDetails(context, account, trade, contract, partnerInstrument, nullptr, &left) &&
+            stored;
     }
     return stored;
 }
@@ -548,7 +584,7 @@ bool AveragesFromDetails(const LedgerContext& context, const AccountNode& accoun
 }
 
 TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& account,
-                                  const TradeRecord& trade) {
+                                  const TradeRecord& trade, const AccountNode* owner) {
     TradeEffect effect;
     const ContractRecord* contract = FindContract(account, trade.instrument);
     char partnerInstrument[sizeof(PositionDetailRecord::instrument)] = {};
@@ -556,7 +592,7 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
         const bool stored =
             trade.offset == kOpen
                 ? OpenDetail(context, account, trade, partnerInstrument)
-                : CloseDetails(context, account, trade, contract, partnerInstrument);
+                : CloseDetails(context, account, trade, contract, partnerInstrument, owner);
         effect.appendFailed = !stored;
         effect.detailsChanged = true;
         if (trade.offset != kOpen) {

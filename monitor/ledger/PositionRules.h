@@ -34,9 +34,11 @@ struct TradeEffect {
 };
 
 // Applies a stored trade to the details (when the kernel keeps them) and to
-// the positions; refreshes the margins of the touched positions.
+// the positions; refreshes the margins of the touched positions. owner: for a
+// main account's copy of a sub-account's trade, that sub-account (its close
+// takes the details the sub-account holds, as the service's does); else null.
 TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& account,
-                                  const TradeRecord& trade);
+                                  const TradeRecord& trade, const AccountNode* owner = nullptr);
 
 // Averages of a position from its details (kernel-kept details only); true
 // when they were taken.

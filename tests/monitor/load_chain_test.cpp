@@ -946,6 +946,79 @@ TEST_F(LoadChainTest, RateCompletionAsksTheMainAccountsRatesToo) {
     EXPECT_EQ(900000 - 6, node.funds.equity);
 }
 
+// After the load a main account meets instruments its records did not name
+// (a sub-account trades something new): its copy of the order asks the rates
+// its table lacks, as order entry does for a sub-account, and the answer
+// charges the trades that came before it.
+TEST_F(LoadChainTest, MainAccountCopyOfANewInstrumentAsksItsRates) {
+    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
+                             const ContractRecord*, char hedge, int loading) {
+        FakeBridge().queries.push_back("QueryMarginRate " + std::to_string(id) + " " + code + " " +
+                                       std::to_string(loading) + " " + instrument + " " + hedge);
+        return 0;
+    };
+    MakeKernel();
+    Login();
+    ASSERT_TRUE(Loaded());
+    FakeBridge().queries.clear();
+    desk->Restart();
+    const DeskAccount& m = desk->desk[2];
+    const DeskAccount& a = desk->desk[0];
+    OrderRecord order = Order(m, 40, "m2501", "  40");
+    order.orderStatus = '1';
+    TradeRecord trade = Trade(m, 40, "m2501", "  401");
+    trade.price = 3000;
+
+    // A sub-account's return asks nothing here (its order entry asked).
+    desk->Send(BRIDGE_EV_ORDER_RETURN, Order(a, 41, "m2501", "  41"));
+    EXPECT_TRUE(FakeBridge().queries.empty());
+    // The main account's copy asks the missing commission rate (the contract
+    // answer brought the margin rates), once.
+    desk->Send(BRIDGE_EV_ORDER_RETURN, order);
+    desk->Send(BRIDGE_EV_TRADE_RETURN, trade);
+    EXPECT_EQ(std::vector<std::string>{"QueryCommissionRate 0 M1 0 m2501"}, FakeBridge().queries);
+    const AccountNode& node = *kernel->mainAccounts[0];
+    ASSERT_EQ(1, node.trades.Size());
+    EXPECT_EQ(0, node.trades[0].commission);  // charged before the rate came
+    desk->AnswerAll();
+    EXPECT_EQ(3, FindContract(node, "m2501")->commission.openPerLot);
+    EXPECT_EQ(3, node.trades[0].commission);
+    EXPECT_EQ(3, node.funds.commission);
+    EXPECT_TRUE(Texts(1).empty());
+    EXPECT_TRUE(sink.boxes.empty());
+}
+
+// The service's funds of a main account carry the close profits of the day's
+// earlier closes; a main account adds its details' close profits to its funds
+// at each close, so the loaded details' are cleared (a sub-account's funds are
+// the sum of its details' and keep them).
+TEST_F(LoadChainTest, MainAccountDetailsCloseProfitsAreInItsFunds) {
+    MakeKernel();
+    for (DeskAccount* account : {&desk->desk[0], &desk->desk[2]}) {
+        PositionDetailRecord closed = Detail(*account, "m2409", 20240131);
+        closed.volume = 0;
+        closed.closedVolume = 1;
+        closed.closeProfitByDate = 220;
+        closed.closeProfitByTrade = 230;
+        account->details.push_back(closed);
+    }
+    Login();
+    ASSERT_TRUE(Loaded());
+    for (const AccountNode* account : {kernel->subAccounts[0], kernel->mainAccounts[0]}) {
+        SCOPED_TRACE(account->code);
+        const double kept = account->id != 0 ? 220 : 0;
+        bool found = false;
+        for (const PositionDetailRecord& d : account->details) {
+            if (std::strcmp(d.instrument, "m2409") == 0) {
+                found = true;
+                EXPECT_EQ(kept, d.closeProfitByDate);
+                EXPECT_EQ(account->id != 0 ? 230 : 0, d.closeProfitByTrade);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 namespace {
 
 class RefreshTest : public LoadChainTest {

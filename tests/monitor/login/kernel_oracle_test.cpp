@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <winsock2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -338,9 +339,64 @@ class KernelOracle : public ::testing::Test {
         return line;
     }
 
-    // Sets every account's figures against the service's; empty when equal.
-    std::string Check(const std::vector<AccountNode*>& accounts) {
+    // The main accounts the sub-accounts are booked on.
+    std::vector<AccountNode*> MainAccountsOf(const std::vector<AccountNode*>& accounts) const {
+        std::vector<AccountNode*> mains;
+        for (const AccountNode* account : accounts) {
+            AccountNode* main = kernel->FindAccount(ACCOUNT_KIND_MAIN, account->mainCode);
+            if (main != nullptr && std::find(mains.begin(), mains.end(), main) == mains.end()) {
+                mains.push_back(main);
+            }
+        }
+        return mains;
+    }
+
+    // The service's funds of an account as its ledger has them now, read
+    // through the administration port (not through the bridge): "" when equal
+    // to the kernel's within tolerance, else what differs.
+    std::string CheckLedgerFunds(const AccountNode& account, double cents, double slack) {
+        const std::string reply = controlPort.Command(std::string("funds ") + account.code);
+        std::map<std::string, double> service;
+        std::stringstream words(reply);
+        std::string word;
+        words >> word;
+        if (word != "ok") {
+            return "funds " + std::string(account.code) + " -> " + reply;
+        }
+        while (words >> word) {
+            const size_t equals = word.find('=');
+            if (equals != std::string::npos) {
+                service[word.substr(0, equals)] = std::atof(word.c_str() + equals + 1);
+            }
+        }
+        const FundsRecord& f = account.funds;
+        Figures kernelFigures = {{"funds commission", f.commission},
+                                 {"funds close profit", f.closeProfit},
+                                 {"funds position profit", f.positionProfit},
+                                 {"funds margin", f.margin},
+                                 {"funds frozen", f.frozen},
+                                 {"funds deposits", f.depositsMinusWithdrawals},
+                                 {"funds equity", f.equity},
+                                 {"funds available", f.available}};
+        Figures serviceFigures = {
+            {"funds commission", service["commission"]},
+            {"funds close profit", service["closeprofit"]},
+            {"funds position profit", service["positionprofit"]},
+            {"funds margin", service["margin"]},
+            {"funds frozen", service["frozenmargin"] + service["frozencommission"]},
+            {"funds deposits", service["deposit"] - service["withdraw"]},
+            {"funds equity", service["balance"]},
+            {"funds available", service["available"]}};
+        return Differences(kernelFigures, serviceFigures, cents, slack);
+    }
+
+    // Sets every account's figures, and those of their main accounts, against
+    // the service's; empty when equal.
+    std::string Check(const std::vector<AccountNode*>& subAccounts) {
         Settle();
+        std::vector<AccountNode*> accounts = subAccounts;
+        const std::vector<AccountNode*> mains = MainAccountsOf(subAccounts);
+        accounts.insert(accounts.end(), mains.begin(), mains.end());
         std::map<std::string, Figures> kept;
         std::map<std::string, int> records;
         std::map<std::string, double> slacks;
@@ -353,6 +409,16 @@ class KernelOracle : public ::testing::Test {
                 slack += 0.0005 * p.volume * (contract != nullptr ? contract->volumeMultiple : 1);
             }
             slacks[account->code] = slack;
+        }
+        // A main account's funds as the kernel keeps them live, against the
+        // service's ledger of that main account (the sum of its sub-accounts).
+        for (AccountNode* main : mains) {
+            const std::string difference =
+                CheckLedgerFunds(*main, 0.0101 * records[main->code], slacks[main->code]);
+            if (!difference.empty()) {
+                return std::string("main account ") + main->code + " (administration port), " +
+                       difference;
+            }
         }
         serviceFunds.clear();
         // The bridge takes no refresh while a query of its own is under way.
@@ -378,7 +444,8 @@ class KernelOracle : public ::testing::Test {
                 Differences(kept[account->code], FiguresOf(*account, funds->second),
                             0.0101 * records[account->code], slacks[account->code]);
             if (!difference.empty()) {
-                return std::string("sub-account ") + account->code + ", " + difference;
+                return std::string(account->id != 0 ? "sub-account " : "main account ") +
+                       account->code + ", " + difference;
             }
         }
         return {};
