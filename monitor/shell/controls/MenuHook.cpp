@@ -84,17 +84,18 @@ LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
+// A window-creation hook rather than one on every sent message: the latter
+// runs for each message the thread sends, which under Wine costs three server
+// round trips a message, all day long.
 LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) {
-        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (sent->message == WM_CREATE && GetPropW(sent->hwnd, kOriginalProperty) == nullptr) {
-            wchar_t name[16] = {};
-            GetClassNameW(sent->hwnd, name, 16);
-            if (lstrcmpW(name, L"#32768") == 0) {
-                const LONG_PTR original = SetWindowLongPtrW(
-                    sent->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MenuWindowProc));
-                SetPropW(sent->hwnd, kOriginalProperty, reinterpret_cast<HANDLE>(original));
-            }
+    if (code == HCBT_CREATEWND) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (lstrcmpW(name, L"#32768") == 0 && GetPropW(window, kOriginalProperty) == nullptr) {
+            const LONG_PTR original =
+                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MenuWindowProc));
+            SetPropW(window, kOriginalProperty, reinterpret_cast<HANDLE>(original));
         }
     }
     return CallNextHookEx(hook, code, wParam, lParam);
@@ -134,7 +135,7 @@ void PaintMenuFrame(HDC dc, int width, int height) {
 
 bool InstallMenuHook() {
     if (hook == nullptr) {
-        hook = SetWindowsHookExW(WH_CALLWNDPROC, HookProc, nullptr, GetCurrentThreadId());
+        hook = SetWindowsHookExW(WH_CBT, HookProc, nullptr, GetCurrentThreadId());
     }
     return hook != nullptr;
 }

@@ -220,6 +220,65 @@ TEST(MenuFrame, BorderAndGradientFromTheSkin) {
     EXPECT_EQ(GetPixel(dc.Get(), 5, 96), RGB(255, 0, 0));
 }
 
+// What a popup menu's window looks like while it is open, seen from a timer
+// inside the menu's own loop (which then closes the menu).
+struct MenuLook {
+    bool takenOver = false;
+    int width = 0;
+    COLORREF border = CLR_INVALID;  // the window's left edge, halfway down
+    COLORREF sideBar = CLR_INVALID;
+};
+MenuLook menuLook;
+
+void CALLBACK LookAtMenu(HWND owner, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(owner, timer);
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (menu != nullptr && IsWindowVisible(menu)) {
+        menuLook.takenOver = GetPropW(menu, L"QorMenuProc") != nullptr;
+        RECT rect;
+        GetWindowRect(menu, &rect);
+        menuLook.width = rect.right - rect.left;
+        HDC dc = GetWindowDC(menu);
+        const int middle = (rect.bottom - rect.top) / 2;
+        menuLook.border = GetPixel(dc, 0, middle);
+        menuLook.sideBar = GetPixel(dc, 3, middle);  // its first column
+        ReleaseDC(menu, dc);
+    }
+    EndMenu();
+}
+
+MenuLook OpenPopupMenu() {
+    HWND owner = CreateWindowW(L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"菜单项");
+    AppendMenuW(menu, MF_STRING, 2, L"另一项");
+    menuLook = MenuLook();
+    SetForegroundWindow(owner);
+    SetTimer(owner, 1, 100, LookAtMenu);
+    TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    return menuLook;
+}
+
+TEST(MenuHookTest, APopupMenuIsTakenOverAndWidened) {
+    ScratchDir dir;
+    LoadScratchSkin(dir, "[COLOR]\r\nMenuSideBarDark=255\r\nMenuSideBarLight=255\r\n");
+    const MenuLook plain = OpenPopupMenu();
+    ASSERT_GT(plain.width, 0) << "the popup menu did not open";
+    EXPECT_FALSE(plain.takenOver);
+    ASSERT_TRUE(InstallMenuHook());
+    const MenuLook skinned = OpenPopupMenu();
+    RemoveMenuHook();
+    EXPECT_TRUE(skinned.takenOver);
+    EXPECT_EQ(plain.width + 5, skinned.width);
+    EXPECT_NE(RGB(255, 0, 0), plain.border);
+    EXPECT_EQ(RGB(255, 0, 0), skinned.border);   // the skin's border
+    EXPECT_EQ(RGB(255, 0, 0), skinned.sideBar);  // and its side bar, one colour here
+    EXPECT_FALSE(OpenPopupMenu().takenOver);     // removed: menus are the platform's again
+}
+
 TEST(MenuHookTest, InstallsOnceAndRemoves) {
     EXPECT_TRUE(InstallMenuHook());
     EXPECT_TRUE(InstallMenuHook());
