@@ -5,7 +5,8 @@
 // load it is the top window: it shows the progress in its hint line, offers
 // the texts to confirm, and closes as accepted when the load has finished.
 // The load's progress texts are paced (HintPacer): each is kept as the newest,
-// the line shows and paints the newest at most once per 50 ms tick.
+// the line shows and paints the newest at most once per 50 ms tick. The
+// thread's menu hook is off while the load runs (PauseMenuHook).
 #include <functional>
 #include <memory>
 #include <random>
@@ -79,6 +80,7 @@ class LoginDialog : public Dialog {
     void SetProgressHint(const std::wstring& text);
     void ShowHint();
     void ApplyHintSteps(HintPacer::Steps steps);
+    void PauseMenuHook(bool pause);
     void OnKernelNotify(int code, int argument, LPARAM data);
     void Cancel();
     void OpenNetworkSettings();
@@ -105,4 +107,5 @@ class LoginDialog : public Dialog {
     std::wstring hint_;  // the newest text given to the hint line
     HintPacer hintPacer_;
     HintRecorder hintRecorder_;
+    bool menuHookPaused_ = false;
 };

@@ -140,6 +140,10 @@ bool InstallMenuHook() {
     return hook != nullptr;
 }
 
+bool MenuHookInstalled() {
+    return hook != nullptr;
+}
+
 void RemoveMenuHook() {
     if (hook != nullptr) {
         UnhookWindowsHookEx(hook);

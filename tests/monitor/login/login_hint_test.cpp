@@ -20,6 +20,7 @@
 #include "login/LoginDialog.h"
 #include "res/resource.h"
 #include "shell/ControlTestSupport.h"
+#include "shell/controls/MenuHook.h"
 
 namespace {
 
@@ -92,6 +93,17 @@ bool PumpUntilHint(HWND dialog, const std::wstring& text) {
     return Hint(dialog) == text;
 }
 
+// Fills the dialog in (dynamic password) and presses 登录: the login starts.
+void StartLogin(HWND dialog) {
+    SetDlgItemTextW(dialog, IDC_LOGIN_ACCOUNT, L"8001");
+    SetDlgItemTextW(dialog, IDC_LOGIN_PASSWORD, L"123456");
+    SendDlgItemMessageW(dialog, IDC_LOGIN_SECURITY, CB_SETCURSEL, 1, 0);
+    SetDlgItemTextW(dialog, IDC_LOGIN_CODE, L"778899");
+    SetFocus(GetDlgItem(dialog, IDC_LOGIN_CODE));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
 std::wstring ContractText(int count) {
     wchar_t text[64];
     std::swprintf(text, 64, L"查询合约费率(cu2508)...%d", count);
@@ -102,7 +114,16 @@ class LoginHintTest : public ::testing::Test {
   protected:
     void SetUp() override {
         LoadDefaultSkin(0, 0);
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));  // the login writes goupdate.ini
         api = MakeFakeBridgeApi();
+        api.GetServerCount = [] { return 1; };
+        api.GetServerName = [](int index, char* buffer, int size) {
+            return index == 0 ? std::snprintf(buffer, size, "local") : (buffer[0] = '\0', 0);
+        };
+        api.TradeInitialize = [](void*, unsigned int, int, int, const char*, const char*,
+                                 const char*, const char*, const char*, const char*, const char*,
+                                 const char*, int) { return 0; };
         KernelEnvironment environment;
         environment.time = &time;
         environment.sink = &sink;
@@ -111,6 +132,10 @@ class LoginHintTest : public ::testing::Test {
         kernel = std::make_unique<TradingKernel>(environment);
         ASSERT_TRUE(kernel->Create());
         ASSERT_TRUE(kernel->Start());
+    }
+    void TearDown() override {
+        kernel.reset();
+        SetCurrentDirectoryA(previous);
     }
 
     // Runs the login dialog with the scenario; true when it closed as accepted.
@@ -122,6 +147,7 @@ class LoginHintTest : public ::testing::Test {
         return login.Run();
     }
 
+    char previous[MAX_PATH] = {};
     ScratchDir dir;
     ManualTime time;
     WindowMessageSink sink;
@@ -199,4 +225,52 @@ TEST_F(LoginHintTest, TheLoadEndsWithItsLastTextOnTheLine) {
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(L"正在查询手续费率(1001) cu2508...", shownAtEnd);
+}
+
+// Every notification sent to the dialog would pass the thread's menu hook:
+// it is off while the load runs and back when the load ends, fails or is
+// cancelled.
+TEST_F(LoginHintTest, TheMenuHookIsOffWhileTheLoadRuns) {
+    ASSERT_TRUE(InstallMenuHook());
+    struct Ending {
+        const char* name;
+        std::function<void(HWND)> end;
+        bool accepted;
+    };
+    const Ending endings[] = {
+        {"the load ends", NotifyLoadComplete, true},
+        {"the load fails",
+         [](HWND dialog) {
+             SendText(dialog, kNotifyLoadFailed, L"查询组结构失败 (5) ");
+             PumpMessages(100);  // the failure's second step, posted
+         },
+         false},
+        {"the login is cancelled", [](HWND dialog) { SendMessageW(dialog, WM_CLOSE, 0, 0); },
+         false},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        bool offDuringTheLoad = false;
+        bool backAfterIt = false;
+        bool enabledAfterIt = false;
+        const bool accepted = RunDialog([&](HWND dialog) {
+            StartLogin(dialog);
+            SendText(dialog, kNotifyProgress, L"正在查询组结构...");
+            offDuringTheLoad = !MenuHookInstalled();
+            ending.end(dialog);
+            backAfterIt = MenuHookInstalled();
+            enabledAfterIt = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
+            if (!ending.accepted && IsWindowVisible(dialog)) {
+                PostMessageW(dialog, WM_CLOSE, 0, 0);
+            }
+        });
+        EXPECT_EQ(ending.accepted, accepted);
+        EXPECT_TRUE(offDuringTheLoad);
+        EXPECT_TRUE(backAfterIt);
+        if (std::string(ending.name) == "the load fails") {
+            EXPECT_TRUE(enabledAfterIt);  // the user may try again
+        }
+        EXPECT_TRUE(MenuHookInstalled());
+    }
+    RemoveMenuHook();
 }
