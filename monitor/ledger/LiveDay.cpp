@@ -52,12 +52,14 @@ const AccountNode* LiveDay::CopiedFrom(const AccountNode& main, const TradeRecor
         return SameText(own.tradeId, trade.tradeId) && SameText(own.instrument, trade.instrument) &&
                own.direction == trade.direction;
     };
-    if (lastTradeAccount_ != nullptr && SameText(lastTradeAccount_->mainCode, main.code) &&
-        same(lastTrade_)) {
-        return lastTradeAccount_;
-    }
     if (desk_.subAccounts == nullptr) {
         return nullptr;
+    }
+    if (lastTradeIndex_ >= 0 && lastTradeIndex_ < desk_.subAccounts->Size() && same(lastTrade_)) {
+        const AccountNode* sub = (*desk_.subAccounts)[lastTradeIndex_];
+        if (sub->id == lastTradeAccountId_ && SameText(sub->mainCode, main.code)) {
+            return sub;
+        }
     }
     // Otherwise among the newest trades of the main account's sub-accounts.
     constexpr int kNewest = 16;
@@ -194,7 +196,8 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
     const AccountNode* owner =
         account.id == 0 && trade.offset != kOpen ? CopiedFrom(account, trade) : nullptr;
     if (account.id != 0) {
-        lastTradeAccount_ = &account;
+        lastTradeIndex_ = account.index;
+        lastTradeAccountId_ = account.id;
         lastTrade_ = trade;
     }
     const TradeEffect effect = ApplyTradeToPositions(context_, account, trade, owner);

@@ -94,8 +94,11 @@ class LiveDay {
     LedgerContext& context_;
     MessageSink& sink_;
     LiveDesk desk_;
-    // The last trade a sub-account stored: the main account's copy follows it.
-    const AccountNode* lastTradeAccount_ = nullptr;
+    // The last trade a sub-account stored (the main account's copy follows
+    // it), with that sub-account's index and number: the nodes may be released
+    // and made again by a new login.
+    int lastTradeIndex_ = -1;
+    int32_t lastTradeAccountId_ = 0;
     TradeRecord lastTrade_{};
     // An account with a position in an instrument, with the volume multiple
     // of its contract (looked up once: a quote then reaches the holders

@@ -626,7 +626,10 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
             position->holdingAverage =
                 (earlier * position->holdingAverageAtReceipt + today.volume * today.average) /
                 position->volume;
-            if (earlier > 0) {
+            // A main account's today's lots are its sub-accounts' and a close
+            // takes the closing sub-account's: its trades do not tell which
+            // remain, its details do.
+            if (earlier > 0 || account.id == 0) {
                 position->needsRefresh = 1;
                 AveragesFromDetails(context, account, position);
             }

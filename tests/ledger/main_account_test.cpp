@@ -212,6 +212,7 @@ class MainAccountCloseTest : public ::testing::Test {
         std::snprintf(a.mainCode, sizeof a.mainCode, "M1");
         std::snprintf(main.code, sizeof main.code, "M1");
         b.id = 1002;
+        b.index = 1;
         main.id = 0;
         const PositionDetailRecord earlier = MakeDetail("m2605", kLong, 1, 2900, kYesterday, "T1");
         const PositionDetailRecord today = MakeDetail("m2605", kLong, 1, 3050, kToday, "T2");
@@ -280,6 +281,31 @@ TEST_F(MainAccountCloseTest, TheClosingSubAccountIsFoundAmongItsNewestTrades) {
     ASSERT_TRUE(live.OnTradeReturn(main, CopyFor(CloseOfB())));
     EXPECT_EQ(0, MainDetail("T2").volume);
     EXPECT_EQ(1, MainDetail("T1").volume);
+}
+
+// Both lots opened today by the live day itself: after B's close the main
+// account's position is A's lot, at A's price (its trades alone would not
+// tell which of today's lots remain).
+TEST_F(MainAccountCloseTest, AfterACopiedCloseTheMainAccountsAveragesAreOfTheLotsLeft) {
+    AccountNode& a = market.account;
+    for (AccountNode* account : {&a, &b, &main}) {
+        account->details.Clear();
+        account->positions.Clear();
+    }
+    TradeRecord openA = MakeTrade("m2605", kBuy, kOpen, 1, 3040, "T1");
+    TradeRecord openB = MakeTrade("m2605", kBuy, kOpen, 1, 3050, "T2");
+    std::snprintf(openB.account.key, sizeof openB.account.key, "1002");
+    ASSERT_TRUE(live.OnTradeReturn(a, openA));
+    ASSERT_TRUE(live.OnTradeReturn(main, CopyFor(openA)));
+    ASSERT_TRUE(live.OnTradeReturn(b, openB));
+    ASSERT_TRUE(live.OnTradeReturn(main, CopyFor(openB)));
+    ASSERT_TRUE(live.OnTradeReturn(b, CloseOfB()));
+    ASSERT_TRUE(live.OnTradeReturn(main, CopyFor(CloseOfB())));
+    ASSERT_EQ(1, main.positions.Size());
+    EXPECT_EQ(1, main.positions[0].volume);
+    EXPECT_DOUBLE_EQ(3040, main.positions[0].openAverage);
+    EXPECT_DOUBLE_EQ(3040, main.positions[0].holdingAverage);
+    EXPECT_DOUBLE_EQ(500, main.funds.closeProfit);
 }
 
 // A close no sub-account of the desk is known to have made (its sub-account
