@@ -11,7 +11,6 @@
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/GbkText.h"
-#include "shell/controls/MenuHook.h"
 #include "shell/controls/SkinnedCombo.h"
 #include "shell/controls/SkinnedEdit.h"
 #include "shell/skin/Skin.h"
@@ -113,9 +112,7 @@ LoginDialog::LoginDialog(TradingKernel& kernel, WindowMessageSink& sink, std::st
       userRoot_(std::move(userRoot)),
       layout_(CurrentSkin().settings.login) {}
 
-LoginDialog::~LoginDialog() {
-    PauseMenuHook(false);
-}
+LoginDialog::~LoginDialog() = default;
 
 bool LoginDialog::Run() {
     return RunModal(GetModuleHandleW(nullptr), IDD_LOGIN, nullptr) == IDOK;
@@ -583,21 +580,6 @@ void LoginDialog::ApplyHintSteps(HintPacer::Steps steps) {
     }
 }
 
-// While the load runs no popup menu can open over the disabled dialog, yet
-// every KernelNotify sent to it would pass the thread's menu hook: three round
-// trips to the window system each under Wine, seconds for a large desk. The
-// hook is off for the load and back for a box to confirm, a failure, the end
-// of the load and a cancel.
-void LoginDialog::PauseMenuHook(bool pause) {
-    if (pause && !menuHookPaused_ && MenuHookInstalled()) {
-        RemoveMenuHook();
-        menuHookPaused_ = true;
-    } else if (!pause && menuHookPaused_) {
-        InstallMenuHook();
-        menuHookPaused_ = false;
-    }
-}
-
 void LoginDialog::EnableControls(bool enable) {
     for (int id : {IDC_LOGIN_SERVERS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CODE,
                    IDC_LOGIN_SECURITY, IDC_LOGIN_SAVEACCOUNT, IDC_LOGIN_NETWORK, IDOK}) {
@@ -664,9 +646,7 @@ void LoginDialog::Login() {
         kernel_.window, kBridgeEventMessage, server, 0, "", input.account.c_str(),
         input.password.c_str(), dynamicPassword.c_str(), "", "", settings.c_str(), "1.4A", 0);
     password_ = input.password;
-    if (result == 0) {
-        PauseMenuHook(true);
-    } else {
+    if (result != 0) {
         loggingIn_ = false;
         SetHint(TradeInitializeFailureText(result));
         EnableControls(true);
@@ -689,7 +669,6 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
                 PostMessageW(hwnd, kKernelNotifyMessage, kNotifyLoadFailed, 0);
             } else {
                 ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
-                PauseMenuHook(false);
                 kernel_.Reset();
                 loggingIn_ = false;
                 EnableControls(true);
@@ -710,19 +689,15 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
                                                          : kInfoStatement;
             // The line shows the newest text behind the box.
             ApplyHintSteps(hintPacer_.Flush(GetTickCount()));
-            PauseMenuHook(false);  // the box's text may be copied through its menu
             InfoTextDialog info(kind, text != nullptr ? text : "");
             if (info.Run(hwnd) != IDOK) {
                 Cancel();
-            } else if (loggingIn_) {
-                PauseMenuHook(true);
             }
             break;
         }
         case kNotifyLoadComplete:
             // The last text of the load is the one shown when the dialog closes.
             ApplyHintSteps(hintPacer_.Stop(GetTickCount()));
-            PauseMenuHook(false);
             loggingIn_ = false;
             End(IDOK);
             break;
@@ -732,7 +707,6 @@ void LoginDialog::OnKernelNotify(int code, int argument, LPARAM data) {
 }
 
 void LoginDialog::Cancel() {
-    PauseMenuHook(false);
     keypad_.Hide();
     kernel_.Reset();
     End(IDCANCEL);

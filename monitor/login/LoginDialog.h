@@ -5,8 +5,7 @@
 // load it is the top window: it shows the progress in its hint line, offers
 // the texts to confirm, and closes as accepted when the load has finished.
 // The load's progress texts are paced (HintPacer): each is kept as the newest,
-// the line shows and paints the newest at most once per 50 ms tick. The
-// thread's menu hook is off while the load runs (PauseMenuHook).
+// the line shows and paints the newest at most once per 50 ms tick.
 #include <functional>
 #include <memory>
 #include <random>
@@ -80,7 +79,6 @@ class LoginDialog : public Dialog {
     void SetProgressHint(const std::wstring& text);
     void ShowHint();
     void ApplyHintSteps(HintPacer::Steps steps);
-    void PauseMenuHook(bool pause);
     void OnKernelNotify(int code, int argument, LPARAM data);
     void Cancel();
     void OpenNetworkSettings();
@@ -107,5 +105,4 @@ class LoginDialog : public Dialog {
     std::wstring hint_;  // the newest text given to the hint line
     HintPacer hintPacer_;
     HintRecorder hintRecorder_;
-    bool menuHookPaused_ = false;
 };

@@ -140,10 +140,6 @@ bool InstallMenuHook() {
     return hook != nullptr;
 }
 
-bool MenuHookInstalled() {
-    return hook != nullptr;
-}
-
 void RemoveMenuHook() {
     if (hook != nullptr) {
         UnhookWindowsHookEx(hook);

@@ -8,7 +8,6 @@
 // Installed once at start-up on the user-interface thread.
 bool InstallMenuHook();
 void RemoveMenuHook();
-bool MenuHookInstalled();
 
 // The frame of a menu window of the given size (window coordinates); also
 // used by tests to check the drawing.

@@ -20,7 +20,6 @@
 #include "login/LoginDialog.h"
 #include "res/resource.h"
 #include "shell/ControlTestSupport.h"
-#include "shell/controls/MenuHook.h"
 
 namespace {
 
@@ -227,11 +226,9 @@ TEST_F(LoginHintTest, TheLoadEndsWithItsLastTextOnTheLine) {
     EXPECT_EQ(L"正在查询手续费率(1001) cu2508...", shownAtEnd);
 }
 
-// Every notification sent to the dialog would pass the thread's menu hook:
-// it is off while the load runs and back when the load ends, fails or is
+// The three ways a load ends: accepted, failed (the user may try again) or
 // cancelled.
-TEST_F(LoginHintTest, TheMenuHookIsOffWhileTheLoadRuns) {
-    ASSERT_TRUE(InstallMenuHook());
+TEST_F(LoginHintTest, TheLoadEndsAcceptedFailedOrCancelled) {
     struct Ending {
         const char* name;
         std::function<void(HWND)> end;
@@ -250,27 +247,19 @@ TEST_F(LoginHintTest, TheMenuHookIsOffWhileTheLoadRuns) {
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
-        bool offDuringTheLoad = false;
-        bool backAfterIt = false;
         bool enabledAfterIt = false;
         const bool accepted = RunDialog([&](HWND dialog) {
             StartLogin(dialog);
             SendText(dialog, kNotifyProgress, L"正在查询组结构...");
-            offDuringTheLoad = !MenuHookInstalled();
             ending.end(dialog);
-            backAfterIt = MenuHookInstalled();
             enabledAfterIt = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
             if (!ending.accepted && IsWindowVisible(dialog)) {
                 PostMessageW(dialog, WM_CLOSE, 0, 0);
             }
         });
         EXPECT_EQ(ending.accepted, accepted);
-        EXPECT_TRUE(offDuringTheLoad);
-        EXPECT_TRUE(backAfterIt);
         if (std::string(ending.name) == "the load fails") {
             EXPECT_TRUE(enabledAfterIt);  // the user may try again
         }
-        EXPECT_TRUE(MenuHookInstalled());
     }
-    RemoveMenuHook();
 }
