@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ThreadTimes.h"
 #include "TradingKernel.h"
 
 namespace {
@@ -58,16 +59,6 @@ SIZE_T PrivateBytes() {
         address = next;
     }
     return total;
-}
-
-// CPU time (user + kernel) of the calling thread, in seconds.
-double ThreadCpuSeconds() {
-    FILETIME created, exited, kernelTime, userTime;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelTime, &userTime);
-    auto value = [](const FILETIME& t) {
-        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(value(kernelTime) + value(userTime)) / 1e7;
 }
 
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ProgramParts.h"
+#include "ThreadTimes.h"
 #include "TradingKernel.h"
 #include "res/resource.h"
 
@@ -50,16 +51,6 @@ double Seconds(LONGLONG ticks) {
 
 double Between(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return Seconds(to.QuadPart - from.QuadPart);
-}
-
-// CPU time (user + kernel) of the calling thread, in seconds.
-double ThreadCpuSeconds() {
-    FILETIME created, exited, kernelTime, userTime;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelTime, &userTime);
-    auto value = [](const FILETIME& t) {
-        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(value(kernelTime) + value(userTime)) / 1e7;
 }
 
 // Every message of the login dialog passes here: counted and timed.

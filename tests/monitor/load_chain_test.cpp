@@ -860,12 +860,6 @@ TEST_F(LoadChainTest, WithoutTradingParamsQueryTheDefaultCodesApply) {
 }
 
 TEST_F(LoadChainTest, RateAnswersOfZerosAreNotAskedAgain) {
-    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
-                             const ContractRecord*, char hedge, int loading) {
-        FakeBridge().queries.push_back("QueryMarginRate " + std::to_string(id) + " " + code + " " +
-                                       std::to_string(loading) + " " + instrument + " " + hedge);
-        return 0;
-    };
     MakeKernel();
     // Hedge '3' has no margin rates in the contract answers; the desk answers
     // hedge '1' for whatever is asked, so hedge '3' stays empty.
@@ -901,12 +895,6 @@ TEST_F(LoadChainTest, RateCompletionAsksTheLegsOfACombinationOrder) {
 // them after the sub-accounts', or the first copy of a sub-account's trade
 // would recompute the main account's commission as nothing.
 TEST_F(LoadChainTest, RateCompletionAsksTheMainAccountsRatesToo) {
-    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
-                             const ContractRecord*, char hedge, int loading) {
-        FakeBridge().queries.push_back("QueryMarginRate " + std::to_string(id) + " " + code + " " +
-                                       std::to_string(loading) + " " + instrument + " " + hedge);
-        return 0;
-    };
     MakeKernel();
     DeskAccount& m = desk->desk[2];
     m.orders.clear();
@@ -951,12 +939,6 @@ TEST_F(LoadChainTest, RateCompletionAsksTheMainAccountsRatesToo) {
 // its table lacks, as order entry does for a sub-account, and the answer
 // charges the trades that came before it.
 TEST_F(LoadChainTest, MainAccountCopyOfANewInstrumentAsksItsRates) {
-    api.QueryMarginRate = [](int id, const char* code, const char* instrument,
-                             const ContractRecord*, char hedge, int loading) {
-        FakeBridge().queries.push_back("QueryMarginRate " + std::to_string(id) + " " + code + " " +
-                                       std::to_string(loading) + " " + instrument + " " + hedge);
-        return 0;
-    };
     MakeKernel();
     Login();
     ASSERT_TRUE(Loaded());
