@@ -334,7 +334,33 @@ bool IsPartner(const PositionDetailRecord& a, const PositionDetailRecord& b) {
            std::strncmp(b.secondLeg, a.instrument, sizeof b.secondLeg) == 0;
 }
 
-PositionDetailRecord* FindPartner(AccountNode& account, const PositionDetailRecord& leg) {
+// The account holds (or held) the detail: the same opening trade.
+bool HoldsDetail(const AccountNode& account, const PositionDetailRecord& detail) {
+    for (int i = RunStart(account.details, detail.instrument); i < account.details.Size(); ++i) {
+        const PositionDetailRecord& own = account.details[i];
+        if (!SameText(own.instrument, detail.instrument)) {
+            break;
+        }
+        if (own.openDate == detail.openDate && own.direction == detail.direction &&
+            own.hedge == detail.hedge && SameText(own.tradeId, detail.tradeId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// owner: for a main account's copy of a sub-account's close, the partner that
+// sub-account holds is taken first (the main account holds every sub-account's
+// pairs of the same combination and day).
+PositionDetailRecord* FindPartner(AccountNode& account, const PositionDetailRecord& leg,
+                                  const AccountNode* owner = nullptr) {
+    if (owner != nullptr) {
+        for (PositionDetailRecord& other : account.details) {
+            if (IsPartner(leg, other) && HoldsDetail(*owner, other)) {
+                return &other;
+            }
+        }
+    }
     for (PositionDetailRecord& other : account.details) {
         if (IsPartner(leg, other)) {
             return &other;
@@ -400,8 +426,9 @@ bool OpenDetail(const LedgerContext& context, AccountNode& account, const TradeR
 // detail; partnerInstrument receives the partner's instrument. False when
 // the plain detail could not be stored.
 bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
-                        const PositionDetailRecord& leg, int volume, char* partnerInstrument) {
-    PositionDetailRecord* partner = FindPartner(account, leg);
+                        const PositionDetailRecord& leg, int volume, char* partnerInstrument,
+                        const AccountNode* owner) {
+    PositionDetailRecord* partner = FindPartner(account, leg, owner);
     if (partner == nullptr) {
         return true;
     }
@@ -435,21 +462,6 @@ bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
     }
     SettleLast(account.details, DetailBefore);
     return true;
-}
-
-// The account holds (or held) the detail: the same opening trade.
-bool HoldsDetail(const AccountNode& account, const PositionDetailRecord& detail) {
-    for (int i = RunStart(account.details, detail.instrument); i < account.details.Size(); ++i) {
-        const PositionDetailRecord& own = account.details[i];
-        if (!SameText(own.instrument, detail.instrument)) {
-            break;
-        }
-        if (own.openDate == detail.openDate && own.direction == detail.direction &&
-            own.hedge == detail.hedge && SameText(own.tradeId, detail.tradeId)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Consumes details by a closing trade, *left lots of it: plain details first,
@@ -491,7 +503,8 @@ bool TakeDetails(const LedgerContext& context, AccountNode& account, const Trade
                 // The partner's plain detail may land anywhere in the list:
                 // this instrument's run is searched again from its start.
                 const PositionDetailRecord leg = detail;
-                stored = MovePartnerToPlain(context, account, leg, n, partnerInstrument) && stored;
+                stored =
+                    MovePartnerToPlain(context, account, leg, n, partnerInstrument, only) && stored;
                 i = RunStart(account.details, trade.instrument) - 1;
             }
         }
