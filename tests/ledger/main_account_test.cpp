@@ -10,6 +10,7 @@
 #include "LedgerFixture.h"
 #include "LiveDay.h"
 #include "PositionRules.h"
+#include "RecordSort.h"
 
 namespace {
 
@@ -315,6 +316,91 @@ TEST_F(MainAccountCloseTest, ACloseOfAnUnknownSubAccountTakesTheEarlierDetailFir
     EXPECT_EQ(1, MainDetail("T2").volume);
     EXPECT_EQ(0, MainDetail("T1").volume);
     EXPECT_DOUBLE_EQ(1000, main.funds.closeProfit);  // against the pre-settlement price
+}
+
+// A and B each hold a pair of legs of the same combination opened the same day,
+// as the service's combination details give them; the main account holds both
+// pairs. B's close of its m2601 leg frees B's m2509 leg in the main account as
+// in B, not A's pair, which comes first in the main account's list.
+TEST(MainAccountCombinationClose, TheClosingSubAccountsPartnerLegIsFreed) {
+    TableMarket market;
+    LedgerContext context;
+    context.market = &market;
+    context.tradeDate = kToday;
+    context.keepsDetails = true;
+    for (const char* instrument : {"m2509", "m2601"}) {
+        ContractRecord& leg = market.Add("DCE", instrument, 10);
+        SetMargin(leg, '1', 0.1, 0);
+        leg.contractMargins[0] = leg.accountMargins[0];
+        SetQuote(leg, SameText(instrument, "m2509") ? 3000 : 3050, 0, 0);
+    }
+    AccountNode& a = market.account;
+    AccountNode b;
+    AccountNode main;
+    b.id = 1002;
+    b.index = 1;
+    std::snprintf(a.mainCode, sizeof a.mainCode, "M1");
+    std::snprintf(b.mainCode, sizeof b.mainCode, "M1");
+    std::snprintf(main.code, sizeof main.code, "M1");
+    for (AccountNode* account : {&b, &main}) {
+        account->contracts.reset(new ContractRecord[2]());
+        account->contracts[0] = a.contracts[0];
+        account->contracts[1] = a.contracts[1];
+        account->contractCount = 2;
+        account->contractIndex.Build(account->contracts.get(), 2);
+    }
+    auto pair = [](const char* firstId, const char* secondId) {
+        PositionDetailRecord first = MakeDetail("m2509", kLong, 1, 3000, kYesterday, firstId);
+        PositionDetailRecord second = MakeDetail("m2601", kShort, 1, 3050, kYesterday, secondId);
+        for (PositionDetailRecord* leg : {&first, &second}) {
+            leg->tradeType = kCombinationLeg;
+            std::snprintf(leg->combination, sizeof leg->combination, "SP m2509&m2601");
+            std::snprintf(leg->secondLeg, sizeof leg->secondLeg, "%s",
+                          leg == &first ? "m2601" : "m2509");
+            leg->legId = leg == &first ? 0 : 1;
+        }
+        return std::vector<PositionDetailRecord>{first, second};
+    };
+    for (const PositionDetailRecord& d : pair("TA1", "TA2")) {
+        a.details.Append(d);
+        main.details.Append(d);
+    }
+    for (const PositionDetailRecord& d : pair("TB1", "TB2")) {
+        b.details.Append(d);
+        main.details.Append(d);
+    }
+    for (AccountNode* account : {&a, &b, &main}) {
+        SortDetails(account->details);
+        FinishCombinationDetails(context, *account);
+    }
+    SilentSink sink;
+    RecordList<AccountNode*> subAccounts{4};
+    RecordList<AccountNode*> mainAccounts{4};
+    subAccounts.Append(&a);
+    subAccounts.Append(&b);
+    mainAccounts.Append(&main);
+    AccountNode* selected = nullptr;
+    LiveDay live{context, sink, LiveDesk{&subAccounts, &mainAccounts, &selected}};
+
+    TradeRecord close = MakeTrade("m2601", kBuy, kClose, 1, 3040, "T9");
+    ASSERT_TRUE(live.OnTradeReturn(b, close));
+    close.account.kind = '1';
+    std::snprintf(close.account.key, sizeof close.account.key, "M1");
+    ASSERT_TRUE(live.OnTradeReturn(main, close));
+    auto lots = [&main](const char* tradeId, bool leg) {
+        int volume = 0;
+        for (const PositionDetailRecord& d : main.details) {
+            if (SameText(d.tradeId, tradeId) && (d.tradeType == kCombinationLeg) == leg) {
+                volume += d.volume;
+            }
+        }
+        return volume;
+    };
+    EXPECT_EQ(0, lots("TB2", true));
+    EXPECT_EQ(0, lots("TB1", true));
+    EXPECT_EQ(1, lots("TB1", false));  // B's partner, now plain
+    EXPECT_EQ(1, lots("TA1", true));   // A's pair untouched
+    EXPECT_EQ(1, lots("TA2", true));
 }
 
 }  // namespace
