@@ -164,9 +164,45 @@ TEST_F(BridgeQueue, QueuedEventsAreThePostedOnesInTheSameOrder) {
     EXPECT_EQ(0, postedWakeUps);
     ASSERT_GT(posted.size(), 60u);  // groups, accounts, 4 accounts' contracts and records
     EXPECT_TRUE(posted == queued) << posted.size() << " posted, " << queued.size() << " queued";
-    // A wake-up per answer at most, not one per record.
+    // Never more wake-ups than events (how many fewer depends on how fast the
+    // window takes them; the next test pins that down).
     EXPECT_GT(queuedWakeUps, 0);
-    EXPECT_LT(queuedWakeUps * 2, queuedEvents);
+    EXPECT_LE(queuedWakeUps, queuedEvents);
+}
+
+// While the window does not take its events, a whole answer waits behind one
+// wake-up: the bridge wakes the window only when its queue was empty.
+TEST_F(BridgeQueue, AnAnswerWaitingInTheQueueWakesTheWindowOnce) {
+    ASSERT_EQ(1, dll.UseEventQueue(1));
+    EventWindow window;
+    ASSERT_EQ(0, dll.TradeInitialize(window.Handle(), BRIDGE_EVENT_MESSAGE, 0, 0, "", kAdmin,
+                                     kPassword, "", "", "", userSettings.c_str(), "1.4A", 1));
+    BridgeEvent investor;
+    ASSERT_TRUE(window.TakeOne(BRIDGE_EV_INVESTOR, &investor));
+    if (investor.Record() != nullptr) {
+        DeleteFileA(investor.As<InvestorEvent>().tempPath);
+    }
+    EventWindow::Free(investor);
+    std::vector<BridgeEvent> step = window.TakeStep(BRIDGE_EV_GROUP, Sent(dll.QueryGroups()));
+    EventWindow::Free(step);
+    std::vector<BridgeEvent> accounts =
+        window.TakeStep(BRIDGE_EV_GROUP_ACCOUNT, Sent(dll.QueryGroupAccounts()));
+    ASSERT_GT(accounts.size(), 1u);
+    const int id = accounts[0].As<AccountEvent>().number;
+    const std::string code = accounts[0].As<AccountEvent>().code;
+    EventWindow::Free(accounts);
+
+    const int before = window.WakeUps();
+    ASSERT_EQ(0, dll.QueryContract(id, code.c_str()));
+    Sleep(1000);  // the whole answer arrives meanwhile (a few milliseconds on loopback)
+    std::vector<BridgeEvent> contracts =
+        window.TakeUntil(BRIDGE_EV_CONTRACT, [](const BridgeEvent& e) {
+            return e.channel != 0 || e.As<ContractEvent>().instrument[0] == '\0';
+        });
+    EXPECT_GT(contracts.size(), 10u);
+    EXPECT_EQ(1, window.WakeUps() - before);
+    EventWindow::Free(contracts);
+    dll.TradeFinalize(window.Handle());
 }
 
 }  // namespace
