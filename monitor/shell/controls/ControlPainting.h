@@ -1,5 +1,6 @@
 #pragma once
-// Painting shared by the self-drawn controls (button, check box, spin, tip):
+// Painting shared by the self-drawn controls (button, check box, spin, tip,
+// tab set, scroll bar, status bar):
 // the whole client area is drawn by one paint routine, through a buffer on
 // WM_PAINT and straight into the caller's context on WM_PRINTCLIENT, and the
 // background is never erased apart from it.

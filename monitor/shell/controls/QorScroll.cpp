@@ -4,9 +4,9 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
-#include "shell/win/DoubleBuffer.h"
 
 namespace {
 
@@ -171,14 +171,10 @@ void QorScroll::ShowMenu(LPARAM lParam) {
 }
 
 bool QorScroll::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintBar(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintBar(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         // The platform scroll bar's query of the position, for tools reading the screen.
         case SBM_GETPOS:
             *result = state_.position;
@@ -257,9 +253,6 @@ void QorScroll::PaintBar(HDC dc) {
 }
 
 bool QorScroll::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT all = {0, 0, width_, height_};
-    DoubleBuffer buffer(paint.Get(), all);
-    PaintBar(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintBar(dc); });
     return true;
 }

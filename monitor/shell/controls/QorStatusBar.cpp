@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
-#include "shell/win/DoubleBuffer.h"
 
 namespace {
 
@@ -97,10 +97,7 @@ bool QorStatusBar::OnSize(int width, int height) {
 }
 
 bool QorStatusBar::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT client = {0, 0, width_, height_};
-    DoubleBuffer buffer(paint.Get(), client);
-    PaintTo(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 
@@ -162,14 +159,10 @@ void QorStatusBar::ShowBoxTip(int box) {
 }
 
 bool QorStatusBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case WM_MOUSEMOVE: {
             if (!tracking_) {
                 TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};

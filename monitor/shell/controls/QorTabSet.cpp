@@ -6,8 +6,8 @@
 
 #include <cwchar>
 
+#include "shell/controls/ControlPainting.h"
 #include "shell/skin/Skin.h"
-#include "shell/win/DoubleBuffer.h"
 
 namespace {
 
@@ -152,14 +152,10 @@ bool QorTabSet::OnSize(int width, int height) {
 }
 
 bool QorTabSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
+        return true;
+    }
     switch (message) {
-        case WM_ERASEBKGND:
-            *result = 1;
-            return true;
-        case WM_PRINTCLIENT:
-            PaintTo(reinterpret_cast<HDC>(wParam));
-            *result = 0;
-            return true;
         case WM_MOUSEMOVE:
             if (!tracking_) {
                 TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
@@ -200,10 +196,7 @@ bool QorTabSet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 }
 
 bool QorTabSet::OnPaint() {
-    PaintDc paint(hwnd);
-    RECT client = {0, 0, width_, height_};
-    DoubleBuffer buffer(paint.Get(), client);
-    PaintTo(buffer.Get());
+    PaintBuffered(hwnd, [this](HDC dc) { PaintTo(dc); });
     return true;
 }
 
