@@ -1,11 +1,16 @@
 #pragma once
 // For the Windows tests against the simulator: running this thread's messages
-// until a condition holds, and the simulator's administration port (one line
-// out, its reply line back; the port is in QOR_TRADESIM_CONTROL).
+// until a condition holds, the program directory's servers and the kernel's
+// login as administrator 8001, and the simulator's administration port (one
+// line out, its reply line back; the port is in QOR_TRADESIM_CONTROL).
 #include <windows.h>
 #include <winsock2.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "KernelTestSupport.h"
+#include "TradingKernel.h"
 
 // Runs the thread's window messages until done() or limitMs passed; false then.
 template <typename Done>
@@ -22,6 +27,32 @@ bool PumpMessagesUntil(Done done, DWORD limitMs) {
         }
     }
     return true;
+}
+
+// The servers of the program directory dir: the simulator of this run
+// (QOR_TRADESIM_PORT, set by tests/support/with_tradesim.sh); false without it.
+inline bool WriteSimulatorServers(const ScratchDir& dir) {
+    const char* port = std::getenv("QOR_TRADESIM_PORT");
+    if (port == nullptr) {
+        return false;
+    }
+    WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
+                                                "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+    return true;
+}
+
+// Logs the started kernel in as administrator 8001 and runs the messages until
+// the load has completed or failed (KernelNotify 7 or 1); false when the bridge
+// did not start the login or neither came within limitMs.
+inline bool LogInAsAdministrator(TradingKernel& kernel, const RecordingSink& sink,
+                                 const ScratchDir& dir, DWORD limitMs) {
+    if (kernel.Bridge().TradeInitialize(
+            kernel.window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "", "",
+            (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1) != 0) {
+        return false;
+    }
+    return PumpMessagesUntil([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); },
+                             limitMs);
 }
 
 class SimulatorControl {

@@ -16,6 +16,7 @@
 #include "ControlTestSupport.h"
 #include "KernelTestSupport.h"
 #include "ProgramWindowKinds.h"
+#include "SimulatorSteering.h"
 #include "TimeSource.h"
 #include "TradingKernel.h"
 #include "WindowMessages.h"
@@ -57,10 +58,7 @@ std::wstring Money(double value) {
 class AccountWindows : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* port = std::getenv("QOR_TRADESIM_PORT");
-        ASSERT_NE(nullptr, port) << "run through tests/support/with_tradesim.sh";
-        WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
-                                                    "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+        ASSERT_TRUE(WriteSimulatorServers(dir)) << "run through tests/support/with_tradesim.sh";
         GetCurrentDirectoryA(MAX_PATH, previousDirectory);
         LoadDefaultSkin(0, 0);  // from the program directory, before moving away from it
         ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
@@ -75,11 +73,7 @@ class AccountWindows : public ::testing::Test {
         kinds = ProgramWindowKinds(&kernelPointer);
         ASSERT_TRUE(kernel->Create());
         ASSERT_TRUE(kernel->Start());
-        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
-                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
-                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
-        ASSERT_TRUE(
-            Pump([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }, 60000));
+        ASSERT_TRUE(LogInAsAdministrator(*kernel, sink, dir, 60000));
         ASSERT_TRUE(sink.WithCode(1).empty()) << sink.WithCode(1).back().text;
 
         // A page with the sub-account monitor on the left, the main accounts on the right.

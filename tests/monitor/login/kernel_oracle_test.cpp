@@ -141,8 +141,7 @@ class KernelOracle : public ::testing::Test {
         ASSERT_NE(nullptr, port) << "run through tests/support/with_tradesim.sh";
         ASSERT_NE(nullptr, control) << "the simulator's administration port is needed";
         ASSERT_TRUE(controlPort.Connect(std::atoi(control)));
-        WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
-                                                    "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+        ASSERT_TRUE(WriteSimulatorServers(dir));
         GetCurrentDirectoryA(MAX_PATH, previousDirectory);
         ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
         KernelEnvironment env;
@@ -161,11 +160,7 @@ class KernelOracle : public ::testing::Test {
         });
         ASSERT_TRUE(kernel->Create());
         ASSERT_TRUE(kernel->Start());
-        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
-                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
-                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
-        ASSERT_TRUE(
-            Pump([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }, 90000));
+        ASSERT_TRUE(LogInAsAdministrator(*kernel, sink, dir, 90000));
         ASSERT_TRUE(sink.WithCode(1).empty()) << sink.WithCode(1).back().text;
         // Every contract's quote, as the main window subscribes what it shows.
         const AccountNode& desk = *kernel->subAccounts[0];

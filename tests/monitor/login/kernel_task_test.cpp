@@ -109,8 +109,7 @@ class KernelTasks : public ::testing::Test {
         ASSERT_TRUE(port != nullptr && control != nullptr && control[0] != '\0')
             << "run through tests/support/with_tradesim.sh with --control";
         ASSERT_TRUE(simulator.Connect(std::atoi(control)));
-        WriteTextFile(dir.File("qoradmin.ini"), std::string("[Kestrel]\r\nGroup1=local\r\n") +
-                                                    "Group1s1=tcp://127.0.0.1:" + port + "\r\n");
+        ASSERT_TRUE(WriteSimulatorServers(dir));
         // Chasing: three seconds, then the rest again at the new price; pending
         // close orders in the way are cancelled first.
         WriteTextFile(
@@ -126,11 +125,7 @@ class KernelTasks : public ::testing::Test {
         kernel = std::make_unique<TradingKernel>(env);
         ASSERT_TRUE(kernel->Create());
         ASSERT_TRUE(kernel->Start());
-        ASSERT_EQ(0, kernel->Bridge().TradeInitialize(
-                         kernel->window, kBridgeEventMessage, 0, 0, "", "8001", "123456", "", "",
-                         "", (dir.Path() + "qoradmin-user.ini").c_str(), "1.4A", 1));
-        ASSERT_TRUE(
-            Pump([&] { return !sink.WithCode(7).empty() || !sink.WithCode(1).empty(); }, 60000));
+        ASSERT_TRUE(LogInAsAdministrator(*kernel, sink, dir, 60000));
         ASSERT_TRUE(sink.WithCode(1).empty());
         ASSERT_EQ(3, kernel->Settings().timeOutM);
         desk = std::make_unique<OrderDesk>(*kernel, prompt);
