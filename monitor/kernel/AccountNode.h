@@ -43,3 +43,8 @@ const ContractRecord* FindContract(const AccountNode& account, const char* instr
 OrderRecord* FindOrder(AccountNode& account, int32_t orderNumber);
 // Index of the last stored order with that order number, or -1.
 int FindOrderIndex(const AccountNode& account, int32_t orderNumber);
+// Index of the stored trade that is this one (the same instrument, trade
+// number and direction: trade numbers are the exchange's, and an exchange
+// numbers both sides of a match alike), or -1. A trade without a number is
+// never found.
+int FindTradeIndex(const AccountNode& account, const TradeRecord& trade);

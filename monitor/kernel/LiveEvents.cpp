@@ -74,6 +74,8 @@ LiveEvents::LiveEvents(TradingKernel& kernel)
       day_(context_, kernel.Sink(),
            LiveDesk{&kernel.subAccounts, &kernel.mainAccounts, &kernel.selectedAccount}) {
     context_.market = &market_;
+    day_.SetAnswersToCome(
+        [this](const AccountNode& account) { return kernel_.Load().AnswersPending(account); });
     // RiskMethod is read once, when the kernel is made.
     context_.riskMethod = ParamFile(kernel.ParamFilePath()).RiskMethod();
 }
@@ -209,7 +211,8 @@ void LiveEvents::OnOrderReturn(const OrderRecord* record) {
     if (account == nullptr) {
         return;
     }
-    kernel_.Load().AskMainAccountRates(*account, TextOf(record->instrument).c_str(), record->hedge);
+    kernel_.Load().AskMissingRates(*account, TextOf(record->instrument).c_str(), record->hedge);
+    kernel_.Load().NoteLiveReturn();
     OrderRecord incoming = *record;
     const OrderReturn result = day_.OnOrderReturn(*account, &incoming, kernel_.Time().TickCount());
     if (result.appendFailed) {
@@ -243,7 +246,8 @@ void LiveEvents::OnTradeReturn(const TradeRecord* record) {
     if (account == nullptr || record->volume <= 0) {
         return;
     }
-    kernel_.Load().AskMainAccountRates(*account, TextOf(record->instrument).c_str(), record->hedge);
+    kernel_.Load().AskMissingRates(*account, TextOf(record->instrument).c_str(), record->hedge);
+    kernel_.Load().NoteLiveReturn();
     if (!day_.OnTradeReturn(*account, *record)) {
         MemoryWarning(ShortageList::Trades, L"内存不足，部分成交未能保存，程序可能无法正常运行。");
     }

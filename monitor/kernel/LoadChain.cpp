@@ -10,6 +10,7 @@
 #include "KernelComputations.h"
 #include "KernelText.h"
 #include "OrderMerge.h"
+#include "OrderRules.h"
 #include "ParamFile.h"
 #include "RecordSort.h"
 #include "TradingKernel.h"
@@ -109,6 +110,8 @@ void LoadChain::OnInvestor(int channel, BridgeRecord& record) {
     finished_ = 0;
     reportedFailures_ = 0;
     askedRates_.clear();
+    ratesOutstanding_ = 0;
+    liveReturns_ = 0;
     cache_.Close();
     cacheAccount_ = nullptr;
     if (channel != 0 || record.IsEndMarker()) {
@@ -514,7 +517,11 @@ void LoadChain::OnOrder(int channel, const BridgeRecord& record) {
         if (account == nullptr) {
             return;
         }
-        if (AppendOrder(account->orders, order) < 0) {
+        // An order returned since the lists were emptied is in the answer
+        // too: one record per order, which never moves backwards.
+        const bool stored = liveReturns_ > 0 ? StoreAnsweredOrder(*account, order) >= 0
+                                             : AppendOrder(account->orders, order) >= 0;
+        if (!stored) {
             kernel_.saveFailures |= kLostOrder;
         }
         Progress(FormatGbk(L"正在查询当日委托(%i)...%i", account->id, account->orders.Size()));
@@ -554,7 +561,9 @@ void LoadChain::OnTrade(int channel, const BridgeRecord& record) {
                 CopyText(trade.orderSysId, order->orderSysId);
             }
         }
-        if (account->trades.Append(trade) < 0) {
+        // A trade returned since the lists were emptied is in the answer too.
+        if ((liveReturns_ == 0 || FindTradeIndex(*account, trade) < 0) &&
+            account->trades.Append(trade) < 0) {
             kernel_.saveFailures |= kLostTrade;
         }
         Progress(FormatGbk(L"正在查询当日成交(%i)...%i", account->id, account->trades.Size()));
@@ -709,6 +718,7 @@ void LoadChain::BeginTradingParams() {
     step_ = LoadStep::TradingParams;
     const TradeBridgeApi& bridge = kernel_.Bridge();
     if (bridge.QueryTradingParams == nullptr) {
+        // The installation's codes stand in for the bridge's answer.
         ParamFile(kernel_.ParamFilePath()).TradingCodes(kernel_.tradingParams);
         Complete();
         return;
@@ -750,8 +760,38 @@ void LoadChain::Complete() {
     kernel_.Sink().PostNotify(kNotifyLoadComplete, 0, 0);
 }
 
+AnswersToCome LoadChain::AnswersPending(const AccountNode& account) const {
+    if (!ChainContinues()) {
+        return {};
+    }
+    // The answers of a step come back account after account, in the order
+    // the accounts were asked: those before finished_ are in.
+    const int position =
+        account.id != 0 ? account.index : kernel_.subAccounts.Size() + account.index;
+    switch (step_) {
+        case LoadStep::Contracts:
+        case LoadStep::Quotes:
+        case LoadStep::Orders:
+        case LoadStep::Trades:
+            return {true, true};
+        case LoadStep::Positions:
+            return {position >= finished_, true};
+        case LoadStep::Details:
+            return {false, position >= finished_};
+        default:
+            return {};
+    }
+}
+
+void LoadChain::NoteLiveReturn() {
+    if (ChainContinues()) {
+        ++liveReturns_;
+    }
+}
+
 void LoadChain::Stop() {
     step_ = LoadStep::None;
+    ratesOutstanding_ = 0;
     kernel_.TempFiles().Hold(false);
     loading_ = false;
     cache_.Close();
@@ -790,6 +830,7 @@ bool LoadChain::Refresh() {
     kernel_.refreshing = 1;
     kernel_.saveFailures = 0;
     reportedFailures_ = 0;
+    liveReturns_ = 0;
     // Every account is queried again, so every account's lists start empty.
     for (int i = 0; i < AccountCount(); ++i) {
         AccountNode* account = AccountAt(i);

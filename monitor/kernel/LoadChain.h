@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AccountNode.h"
+#include "AnswersToCome.h"
 #include "BridgeAbi.h"
 #include "BridgeRecord.h"
 #include "ContractCache.h"
@@ -72,12 +73,20 @@ class LoadChain {
     // Funds of one account, outside the chain; false when not sent.
     bool QueryFunds(const AccountNode* account);
 
-    // A main account's copy of an order or trade of the instrument, after the
-    // load: the rates its table lacks for it are asked (the load asked only
-    // those its records named then; a main account has no order entry to ask
-    // them). Nothing is shown; a query the bridge refuses is tried again at
-    // the next copy.
-    void AskMainAccountRates(AccountNode& account, const char* instrument, char hedge);
+    // An order or trade of the instrument returned for an account after the
+    // load: the rates its table lacks for it are asked, once (the load asked
+    // only those its records named then; the sub-accounts trade from their own
+    // terminals and a main account has no order entry at all). The answers
+    // charge the account's records again. Nothing is shown; a query the bridge
+    // refuses is tried again at the next return.
+    void AskMissingRates(AccountNode& account, const char* instrument, char hedge);
+
+    // While a load or refresh reloads the lists: which of the account's
+    // answers are still to come, and so already carry a trade returned now.
+    AnswersToCome AnswersPending(const AccountNode& account) const;
+    // An order or trade return was stored while the lists are being reloaded:
+    // the answers still to come are checked for records already held.
+    void NoteLiveReturn();
 
     // Forgets a load or refresh under way (the session ended).
     void Stop();
@@ -128,6 +137,9 @@ class LoadChain {
     // Asks the rate and notes it as asked; the bridge's error number.
     int SendRateQuery(AccountNode& account, const ContractRecord& contract, char hedge,
                       bool margin);
+    // A rate answer of the load arrived: the completion goes on, and the load
+    // ends once nothing is missing and no answer is outstanding.
+    void RateAnswered();
     void Complete();
 
     TradingKernel& kernel_;
@@ -144,4 +156,9 @@ class LoadChain {
     int receivedContracts_ = 0;
     // Rates asked during this load; an answer of zeros is not asked again.
     std::set<std::string> askedRates_;
+    // Rate queries of the load's completion not answered yet.
+    int ratesOutstanding_ = 0;
+    // Order or trade returns stored since the lists were emptied for this
+    // load or refresh.
+    int liveReturns_ = 0;
 };

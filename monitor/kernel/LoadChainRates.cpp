@@ -55,8 +55,19 @@ void LoadChain::RunRateCompletion() {
             asked = asked || result > 0;
         }
     }
-    if (!asked) {
+    // A pass that finds nothing new to ask may still wait for answers: the
+    // load ends with the last of them, when every record is charged.
+    if (!asked && ratesOutstanding_ == 0) {
         Complete();
+    }
+}
+
+void LoadChain::RateAnswered() {
+    if (ratesOutstanding_ > 0) {
+        --ratesOutstanding_;
+    }
+    if (step_ == LoadStep::Rates) {
+        RunRateCompletion();
     }
 }
 
@@ -97,6 +108,8 @@ int LoadChain::SendRateQuery(AccountNode& account, const ContractRecord& contrac
                : bridge.QueryCommissionRate(account.id, account.code, instrument.c_str(), loading);
     if (error != 0) {
         askedRates_.erase(key);
+    } else if (loading_) {
+        ++ratesOutstanding_;
     }
     return error;
 }
@@ -139,23 +152,39 @@ int LoadChain::AskMissingRate(AccountNode& account) {
     return 0;
 }
 
-void LoadChain::AskMainAccountRates(AccountNode& account, const char* instrument, char hedge) {
-    if (account.id != 0 || loading_ || kernel_.loaded <= 0) {
+void LoadChain::AskMissingRates(AccountNode& account, const char* instrument, char hedge) {
+    if (loading_ || kernel_.loaded <= 0) {
         return;  // the load's rate completion asks what the records name
     }
     const TradeBridgeApi& bridge = kernel_.Bridge();
-    // The margin answer asks the commission rate of its instrument itself.
-    if (bridge.QueryMarginRate != nullptr) {
-        if (const ContractRecord* c = LackingRate(account, instrument, hedge, true)) {
-            if (SendRateQuery(account, *c, hedge, true) == 0) {
-                askedRates_.insert(RateKey(account, *c, hedge, false));
-                return;
+    // The instrument's own rates, or both legs' for a combination: each
+    // contract's margin rates (whose answer asks the commission rate of its
+    // instrument itself), or else its commission rates.
+    const ContractRecord* contract = FindContract(account, instrument);
+    if (contract == nullptr) {
+        return;
+    }
+    const ContractRecord* asked[2] = {contract, nullptr};
+    if (contract->productClass == kCombinationClass) {
+        asked[0] = FindContract(account, contract->leg1);
+        asked[1] = FindContract(account, contract->leg2);
+    }
+    for (const ContractRecord* one : asked) {
+        if (one == nullptr) {
+            continue;
+        }
+        if (bridge.QueryMarginRate != nullptr) {
+            if (const ContractRecord* c = LackingRate(account, one->instrument, hedge, true)) {
+                if (SendRateQuery(account, *c, hedge, true) == 0) {
+                    askedRates_.insert(RateKey(account, *c, hedge, false));
+                    continue;
+                }
             }
         }
-    }
-    if (bridge.QueryCommissionRate != nullptr) {
-        if (const ContractRecord* c = LackingRate(account, instrument, hedge, false)) {
-            SendRateQuery(account, *c, hedge, false);
+        if (bridge.QueryCommissionRate != nullptr) {
+            if (const ContractRecord* c = LackingRate(account, one->instrument, hedge, false)) {
+                SendRateQuery(account, *c, hedge, false);
+            }
         }
     }
 }
@@ -185,9 +214,7 @@ void LoadChain::OnMarginRate(int channel, const BridgeRecord& record) {
         kernel_.Computations().RatesStored(*account, contract->instrument, true, rate.hedge);
     }
     if (loading_) {
-        if (step_ == LoadStep::Rates) {
-            RunRateCompletion();
-        }
+        RateAnswered();
         return;
     }
     // On demand (order entry): the commission rate of the same instrument follows.
@@ -226,9 +253,7 @@ void LoadChain::OnCommissionRate(int channel, const BridgeRecord& record) {
         kernel_.Computations().RatesStored(*account, contract->instrument, false, 0);
     }
     if (loading_) {
-        if (step_ == LoadStep::Rates) {
-            RunRateCompletion();
-        }
+        RateAnswered();
         return;
     }
     if (account == kernel_.selectedAccount) {

@@ -1,7 +1,7 @@
 #pragma once
 // The clock timer's position re-query: every third tick while the initial
 // load has finished, each sub-account position marked as changed by a trade
-// is asked for again; the answers come back as single-position events.
+// is asked for again, once until its answer (a single-position event) comes.
 #include "AccountNode.h"
 #include "RecordList.h"
 

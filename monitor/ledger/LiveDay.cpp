@@ -171,6 +171,9 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
     }
     TradeRecord trade = record;
     NormalizeTrade(context_, account, &trade);
+    if (FindTradeIndex(account, trade) >= 0) {
+        return true;  // pushed again, or already in an answer: booked once
+    }
     const int orderIndex = FindOrderIndex(account, trade.orderNumber);
     if (trade.orderSysId[0] == 0 && orderIndex >= 0) {
         std::memcpy(trade.orderSysId, account.orders[orderIndex].orderSysId,
@@ -200,7 +203,15 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
         lastTradeAccountId_ = account.id;
         lastTrade_ = trade;
     }
-    const TradeEffect effect = ApplyTradeToPositions(context_, account, trade, owner);
+    // What the load's or refresh's answers still to come carry already is
+    // left to them.
+    const AnswersToCome toCome = answersToCome_ ? answersToCome_(account) : AnswersToCome{};
+    TradeEffect effect;
+    if (!toCome.positions) {
+        LedgerContext context = context_;
+        context.keepsDetails = context_.keepsDetails && !toCome.details;
+        effect = ApplyTradeToPositions(context, account, trade, owner);
+    }
     if (account.positions.Size() > positionCount) {
         // A new position record: a pending close order may already hold part of it.
         UpdateFrozenClose(context_, account, &pending);

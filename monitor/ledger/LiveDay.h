@@ -4,10 +4,12 @@
 // call for and the KernelNotify messages that tell the windows. The kernel's
 // event handler resolves the account, writes the trade log, shows the boxes
 // and plays the sounds; everything here runs without a window.
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "AnswersToCome.h"
 #include "LedgerContext.h"
 #include "MessageSink.h"
 #include "OrderRules.h"
@@ -37,7 +39,15 @@ class LiveDay {
     OrderReturn OnOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick);
 
     // A trade return of the account; false when the trade could not be stored.
+    // A trade already held (the same instrument, trade number and direction)
+    // is not booked again, whichever path brings it.
     bool OnTradeReturn(AccountNode& account, const TradeRecord& record);
+
+    // Tells which answers of a load or refresh are still to come for an
+    // account (none when not set).
+    void SetAnswersToCome(std::function<AnswersToCome(const AccountNode&)> answersToCome) {
+        answersToCome_ = std::move(answersToCome);
+    }
 
     // A quote: stored in the desk's contract; when pushed, profits of the
     // accounts holding the instrument and KernelNotify 28 for the contract and
@@ -94,6 +104,7 @@ class LiveDay {
     LedgerContext& context_;
     MessageSink& sink_;
     LiveDesk desk_;
+    std::function<AnswersToCome(const AccountNode&)> answersToCome_;
     // The last trade a sub-account stored (the main account's copy follows
     // it), with that sub-account's index and number: the nodes may be released
     // and made again by a new login.

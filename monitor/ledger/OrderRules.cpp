@@ -25,7 +25,27 @@ TradeRecord TradeOfFill(const OrderRecord& fill) {
     return trade;
 }
 
+// A late or stale record never moves the stored order backwards; an order
+// all traded stays so whatever arrives after it.
+bool IsOlderThan(const OrderRecord& incoming, const OrderRecord& stored) {
+    return incoming.tradedVolume < stored.tradedVolume ||
+           (IsFinal(stored.orderStatus) && !IsFinal(incoming.orderStatus)) ||
+           (stored.orderStatus == '0' && incoming.orderStatus != '0');
+}
+
 }  // namespace
+
+int StoreAnsweredOrder(AccountNode& account, const OrderRecord& answered) {
+    const int index = FindOrderIndex(account, answered.orderNumber);
+    if (index < 0) {
+        return AppendOrder(account.orders, answered);
+    }
+    OrderRecord& stored = account.orders[index];
+    if (!IsOlderThan(answered, stored)) {
+        MergeOrder(&stored, answered);
+    }
+    return index;
+}
 
 OrderReturn ApplyOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick) {
     RecordList<OrderRecord>& orders = account.orders;
@@ -34,12 +54,7 @@ OrderReturn ApplyOrderReturn(AccountNode& account, OrderRecord* record, uint32_t
     OrderRecord* stored = FindOrder(account, incoming.orderNumber);
     bool decided = false;
     if (incoming.totalVolume != 0) {
-        // A late or stale return never moves an order backwards; an order all
-        // traded stays so whatever arrives after it.
-        if (stored != nullptr &&
-            (incoming.tradedVolume < stored->tradedVolume ||
-             (IsFinal(stored->orderStatus) && !IsFinal(incoming.orderStatus)) ||
-             (stored->orderStatus == '0' && incoming.orderStatus != '0'))) {
+        if (stored != nullptr && IsOlderThan(incoming, *stored)) {
             incoming = *stored;
         }
     } else {

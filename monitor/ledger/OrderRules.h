@@ -21,5 +21,10 @@ struct OrderReturn {
 // count, kept by a newly queued order.
 OrderReturn ApplyOrderReturn(AccountNode& account, OrderRecord* record, uint32_t tick);
 
+// Stores an order of the orders answer: an order already held (returned since
+// the list was emptied) takes it unless the answer is older than what is held.
+// The index of the stored order, or -1 when it could not be stored.
+int StoreAnsweredOrder(AccountNode& account, const OrderRecord& answered);
+
 // Text of an order's status as the order windows show it.
 const wchar_t* OrderStatusText(char orderStatus, char submitStatus, int tradedVolume);

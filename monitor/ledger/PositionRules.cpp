@@ -224,6 +224,14 @@ int ApplySinglePosition(const LedgerContext& context, AccountNode& account,
         }
     }
     if (sum != event.volume) {
+        // A trade came after the question: the position is asked again.
+        for (PositionRecord& position : account.positions) {
+            if (position.needsRefresh != 0 && position.direction == record.direction &&
+                position.hedge == record.hedge &&
+                SameText(position.instrument, record.instrument)) {
+                position.needsRefresh = 1;
+            }
+        }
         return -1;
     }
     const bool split = (record.direction == kLong || record.direction == kShort) &&
@@ -232,23 +240,29 @@ int ApplySinglePosition(const LedgerContext& context, AccountNode& account,
                                        record.hedge, split ? 1 : 0, record.volume);
     const double earlierOpen = EarlierAverage(record.openAverage, record.volume, today);
     const double earlierHolding = EarlierAverage(record.holdingAverage, record.volume, today);
+    // The answer is about every record of the position: today's, whose
+    // averages come from the trades, is answered as much as the earlier one.
+    int answered = -1;
     for (int i = 0; i < account.positions.Size(); ++i) {
         PositionRecord& position = account.positions[i];
+        if (position.direction != record.direction || position.hedge != record.hedge ||
+            !SameText(position.instrument, record.instrument)) {
+            continue;
+        }
+        position.needsRefresh = 0;
         const bool kindMatches =
             split ? position.dateKind != kDateKindAll && position.dateKind != kDateKindToday
                   : position.dateKind == kDateKindAll;
-        if (!kindMatches || position.direction != record.direction ||
-            position.hedge != record.hedge || !SameText(position.instrument, record.instrument)) {
+        if (!kindMatches || answered >= 0) {
             continue;
         }
         position.openAverage = split ? earlierOpen : record.openAverage;
         position.holdingAverage = split ? earlierHolding : record.holdingAverage;
         position.openAverageAtReceipt = earlierOpen;
         position.holdingAverageAtReceipt = earlierHolding;
-        position.needsRefresh = 0;
-        return i;
+        answered = i;
     }
-    return -1;
+    return answered;
 }
 
 void RefreshPositionMargins(const LedgerContext& context, AccountNode& account,

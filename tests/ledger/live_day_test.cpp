@@ -212,6 +212,61 @@ TEST_F(LiveDayTest, CloseOfALoadedCombinationLegFreesItsPartner) {
     EXPECT_EQ(1, plainLots);
 }
 
+// While a load or refresh reloads the account, the positions and details
+// answers still to come carry a trade returned now: it is booked in the trades
+// (and charged) but left out of what those answers will bring.
+TEST_F(LiveDayTest, TradeDuringAReloadIsLeftToTheAnswersStillToCome) {
+    struct Case {
+        AnswersToCome toCome;
+        int positionLots;
+        int detailLots;
+    } cases[] = {
+        {{true, true}, 0, 0},
+        {{false, true}, 2, 0},
+        {{false, false}, 2, 2},
+    };
+    context.keepsDetails = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toCome.positions * 10 + c.toCome.details);
+        account.trades.Clear();
+        account.positions.Clear();
+        account.details.Clear();
+        live.SetAnswersToCome([&](const AccountNode&) { return c.toCome; });
+        ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("m2605", kBuy, kOpen, 2, 3010, "77")));
+        ASSERT_EQ(1, account.trades.Size());
+        EXPECT_DOUBLE_EQ(4, account.funds.commission);
+        int positionLots = 0;
+        for (const PositionRecord& p : account.positions) {
+            positionLots += p.volume;
+        }
+        int detailLots = 0;
+        for (const PositionDetailRecord& d : account.details) {
+            detailLots += d.volume;
+        }
+        EXPECT_EQ(c.positionLots, positionLots);
+        EXPECT_EQ(c.detailLots, detailLots);
+    }
+}
+
+// A trade is the same trade whichever path brings it again: same instrument
+// (however spelt), trade number and side.
+TEST_F(LiveDayTest, ATradeHeldAlreadyIsNotBookedAgain) {
+    context.keepsDetails = true;
+    ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("m2605", kBuy, kOpen, 2, 3010, "77")));
+    const FundsRecord once = account.funds;
+    ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("M2605", kBuy, kOpen, 2, 3010, "77")));
+    EXPECT_EQ(1, account.trades.Size());
+    EXPECT_EQ(2, account.positions[0].volume);
+    EXPECT_EQ(1, account.details.Size());
+    EXPECT_DOUBLE_EQ(once.commission, account.funds.commission);
+    EXPECT_DOUBLE_EQ(once.margin, account.funds.margin);
+    // Another number, or the other side of the same match, is another trade.
+    ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("m2605", kBuy, kOpen, 1, 3010, "78")));
+    ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("m2605", kSell, kClose, 1, 3010, "77")));
+    EXPECT_EQ(3, account.trades.Size());
+    EXPECT_EQ(2, account.positions[0].volume);
+}
+
 TEST_F(LiveDayTest, DepositAndWithdrawal) {
     TransferEvent transfer{};
     transfer.amount = 5000;

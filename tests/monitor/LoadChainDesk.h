@@ -177,6 +177,20 @@ class ScriptedDesk {
             Answer(query);
         }
     }
+    // Answers the next query only (and runs what the kernel posted itself);
+    // false when no query waits.
+    bool AnswerOne() {
+        Pump();
+        const std::vector<std::string>& queries = FakeBridge().queries;
+        if (answered_ >= queries.size()) {
+            return false;
+        }
+        const std::string query = queries[answered_++];
+        Answer(query);
+        Pump();
+        return true;
+    }
+    std::size_t Unanswered() const { return FakeBridge().queries.size() - answered_; }
     // Runs the messages the kernel posted to itself.
     static void Pump() {
         MSG msg;

@@ -212,11 +212,56 @@ TEST_F(KernelTest, ClockTimerRequeriesFlaggedPositionsEveryThirdTick) {
     EXPECT_EQ('3', call.direction);
     EXPECT_EQ('3', call.hedge);
     EXPECT_EQ(1, call.reserved);
+    // Asked and not answered yet: not asked again, until a trade changes it again.
+    for (int i = 0; i < 3; ++i) {
+        kernel->OnTimer(kClockTimerId);
+    }
+    EXPECT_EQ(1u, FakeBridge().singlePositionCalls.size());
+    sub->positions[1].needsRefresh = 1;
     for (int i = 0; i < 3; ++i) {
         kernel->OnTimer(kClockTimerId);
     }
     EXPECT_EQ(2u, FakeBridge().singlePositionCalls.size());
-    EXPECT_EQ(9, timeoutChecks);  // every tick, loaded or not
+    EXPECT_EQ(12, timeoutChecks);  // every tick, loaded or not
+}
+
+// A position kept as today's and earlier records is one position to the
+// service: one question for both, and its answer clears both.
+TEST_F(KernelTest, PositionOfTwoRecordsIsAskedOnceAndItsAnswerClearsBoth) {
+    AddAccounts();
+    AccountNode* sub = kernel->subAccounts[0];
+    PositionRecord today = Position("rb2405", '2', '1', true);
+    today.dateKind = 2;
+    today.volume = 2;
+    PositionRecord earlier = Position("rb2405", '2', '1', true);
+    earlier.dateKind = 1;
+    earlier.volume = 3;
+    sub->positions.Append(earlier);
+    sub->positions.Append(today);
+    kernel->loaded = 1;
+    for (int i = 0; i < 3; ++i) {
+        kernel->OnTimer(kClockTimerId);
+    }
+    ASSERT_EQ(1u, FakeBridge().singlePositionCalls.size());
+
+    PositionEvent answer = {};
+    answer.account.kind = ACCOUNT_KIND_SUB;
+    std::strcpy(answer.account.key, "1");
+    std::strcpy(answer.instrument, "rb2405");
+    answer.direction = '2';
+    answer.hedge = '1';
+    answer.valueKind = 4;
+    answer.volume = 5;
+    answer.value56 = 3000;
+    answer.value64 = 3000;
+    Event(BRIDGE_EV_SINGLE_POSITION, 0, reinterpret_cast<LPARAM>(&answer));
+    for (const PositionRecord& p : sub->positions) {
+        EXPECT_EQ(0, p.needsRefresh) << int(p.dateKind);
+    }
+    for (int i = 0; i < 9; ++i) {
+        kernel->OnTimer(kClockTimerId);
+    }
+    EXPECT_EQ(1u, FakeBridge().singlePositionCalls.size());
 }
 
 TEST_F(KernelTest, ConnectingAndConnectionStateNotifications) {

@@ -79,11 +79,11 @@ TEST_F(LoadChainTest, RateCompletionAsksTheMainAccountsRatesToo) {
     EXPECT_EQ(900000 - 6, node.funds.equity);
 }
 
-// After the load a main account meets instruments its records did not name
-// (a sub-account trades something new): its copy of the order asks the rates
-// its table lacks, as order entry does for a sub-account, and the answer
-// charges the trades that came before it.
-TEST_F(LoadChainTest, MainAccountCopyOfANewInstrumentAsksItsRates) {
+// After the load an account meets instruments its records did not name (a
+// sub-account trades something new from its own terminal, and the main
+// account gets the copies): its order or trade return asks the rates its
+// table lacks, once, and the answer charges the trades that came before it.
+TEST_F(LoadChainTest, ReturnOfANewInstrumentAsksItsRates) {
     MakeKernel();
     Login();
     ASSERT_TRUE(Loaded());
@@ -96,23 +96,62 @@ TEST_F(LoadChainTest, MainAccountCopyOfANewInstrumentAsksItsRates) {
     TradeRecord trade = Trade(m, 40, "m2501", "  401");
     trade.price = 3000;
 
-    // A sub-account's return asks nothing here (its order entry asked).
+    // The sub-account's order and trade ask its missing commission rate (the
+    // contract answer brought the margin rates), once; so do the main
+    // account's copies.
+    TradeRecord own = Trade(a, 41, "m2501", "  401");
+    own.price = 3000;
     desk->Send(BRIDGE_EV_ORDER_RETURN, Order(a, 41, "m2501", "  41"));
-    EXPECT_TRUE(FakeBridge().queries.empty());
-    // The main account's copy asks the missing commission rate (the contract
-    // answer brought the margin rates), once.
+    desk->Send(BRIDGE_EV_TRADE_RETURN, own);
     desk->Send(BRIDGE_EV_ORDER_RETURN, order);
     desk->Send(BRIDGE_EV_TRADE_RETURN, trade);
-    EXPECT_EQ(std::vector<std::string>{"QueryCommissionRate 0 M1 0 m2501"}, FakeBridge().queries);
-    const AccountNode& node = *kernel->mainAccounts[0];
-    ASSERT_EQ(1, node.trades.Size());
-    EXPECT_EQ(0, node.trades[0].commission);  // charged before the rate came
+    const std::vector<std::string> asked = {"QueryCommissionRate 1001 S1001 0 m2501",
+                                            "QueryCommissionRate 0 M1 0 m2501"};
+    EXPECT_EQ(asked, FakeBridge().queries);
+    for (const AccountNode* node : {kernel->subAccounts[0], kernel->mainAccounts[0]}) {
+        SCOPED_TRACE(node->code);
+        const TradeRecord* charged = nullptr;
+        for (const TradeRecord& t : node->trades) {
+            if (std::strcmp(t.tradeId, "  401") == 0) {
+                charged = &t;
+            }
+        }
+        ASSERT_NE(nullptr, charged);
+        EXPECT_EQ(0, charged->commission);  // charged before the rate came
+    }
+    const double subCommissionBefore = kernel->subAccounts[0]->funds.commission;
     desk->AnswerAll();
-    EXPECT_EQ(3, FindContract(node, "m2501")->commission.openPerLot);
-    EXPECT_EQ(3, node.trades[0].commission);
-    EXPECT_EQ(3, node.funds.commission);
+    EXPECT_EQ(asked, FakeBridge().queries);  // nothing more
+    for (const AccountNode* node : {kernel->subAccounts[0], kernel->mainAccounts[0]}) {
+        SCOPED_TRACE(node->code);
+        EXPECT_EQ(3, FindContract(*node, "m2501")->commission.openPerLot);
+        for (const TradeRecord& t : node->trades) {
+            if (std::strcmp(t.tradeId, "  401") == 0) {
+                EXPECT_EQ(3, t.commission);
+            }
+        }
+    }
+    EXPECT_EQ(3, kernel->mainAccounts[0]->funds.commission);
+    EXPECT_EQ(subCommissionBefore + 3, kernel->subAccounts[0]->funds.commission);
     EXPECT_TRUE(Texts(1).empty());
     EXPECT_TRUE(sink.boxes.empty());
+}
+
+// Rate answers of the load's completion come back while later passes find
+// nothing new to ask: the load ends with the last answer, when every record is
+// charged, not with the first pass that asks nothing.
+TEST_F(LoadChainTest, LoadCompletesAfterTheLastRateAnswer) {
+    MakeKernel();
+    desk->Investor(dir.File("investor.tmp"));
+    int answers = 0;
+    while (desk->AnswerOne()) {
+        ASSERT_LT(++answers, 200);
+        if (Loaded()) {
+            EXPECT_EQ(0u, desk->Unanswered()) << "after " << FakeBridge().queries[answers - 1];
+        }
+    }
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(1u, sink.WithCode(7).size());
 }
 
 // The service's funds of a main account carry the close profits of the day's

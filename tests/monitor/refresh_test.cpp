@@ -1,5 +1,7 @@
 // The refresh: the chain from the orders to the funds again, its interval and
 // busy checks, the refresh after a reconnect and one account's funds.
+#include <cmath>
+
 #include "LoadChainDesk.h"
 
 using namespace load_chain_desk;
@@ -132,4 +134,148 @@ TEST_F(RefreshTest, QueryFundsOfOneAccount) {
     EXPECT_FALSE(kernel->QueryFunds(b));
     EXPECT_EQ(std::vector<std::wstring>{L"查资金失败 (-1) "}, BoxTexts());
     EXPECT_FALSE(kernel->QueryFunds(nullptr));
+}
+
+namespace {
+
+// What an account shows, keyed so that a difference names its record.
+std::map<std::string, double> ShownFigures(const AccountNode& account) {
+    std::map<std::string, double> f;
+    for (const OrderRecord& o : account.orders) {
+        const std::string key = "order " + std::to_string(o.orderNumber);
+        f[key + " records"] += 1;
+        f[key + " status"] = o.orderStatus;
+        f[key + " traded"] = o.tradedVolume;
+    }
+    for (const TradeRecord& t : account.trades) {
+        const std::string key = std::string("trade ") + t.tradeId;
+        f[key + " lots"] += t.volume;
+        f[key + " commission"] += t.commission;
+    }
+    for (const PositionRecord& p : account.positions) {
+        const std::string key = std::string("position ") + p.instrument + " " + p.direction;
+        f[key + " lots"] += p.volume;
+        f[key + " closable"] += p.volume - p.frozen;
+    }
+    for (const PositionDetailRecord& d : account.details) {
+        f[std::string("detail ") + d.instrument + d.tradeId + " lots"] += d.volume;
+    }
+    const FundsRecord& funds = account.funds;
+    f["funds commission"] = funds.commission;
+    f["funds margin"] = funds.margin;
+    f["funds frozen"] = funds.frozen;
+    f["funds equity"] = funds.equity;
+    f["funds available"] = funds.available;
+    return f;
+}
+
+std::string FirstDifference(const std::map<std::string, double>& shown,
+                            const std::map<std::string, double>& expected) {
+    std::map<std::string, std::pair<double, double>> both;
+    for (const auto& [key, value] : shown) {
+        both[key].first = value;
+    }
+    for (const auto& [key, value] : expected) {
+        both[key].second = value;
+    }
+    for (const auto& [key, values] : both) {
+        if (std::abs(values.first - values.second) > 1e-9) {
+            return key + ": " + std::to_string(values.first) +
+                   ", once: " + std::to_string(values.second);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// The service books a trade while a refresh runs: it comes back as an order
+// and a trade return, and again in every answer that follows them. Whatever
+// gap of the refresh the returns fall into, every list and the funds end as a
+// refresh that meets the trade only in its answers leaves them.
+TEST_F(RefreshTest, ReturnsInEveryGapOfARefreshAreCountedOnce) {
+    const char* const gaps[] = {"QueryOrder",
+                                "QueryTrade",
+                                "QueryInvestorPosition",
+                                "QueryInvestorPositionDetail",
+                                "QueryCombinePositionDetail",
+                                "QueryTradingAccount"};
+    uint32_t tick = 100000;
+    for (const char* gap : gaps) {
+        SCOPED_TRACE(gap);
+        // A fresh desk without the trade, logged in.
+        kernel.reset();
+        MakeKernel();
+        Login();
+        ASSERT_TRUE(Loaded());
+        DeskAccount& a = desk->desk[0];
+        OrderRecord order = Order(a, 6, "m2409", "  10");
+        order.direction = '0';
+        order.offset = '0';
+        order.totalVolume = 1;
+        order.tradedVolume = 1;
+        order.orderStatus = '0';
+        TradeRecord trade = Trade(a, 6, "m2409", "  78");
+        trade.direction = '0';
+        trade.price = 3000;
+        PositionEvent position = Position(a, "m2409", '2', 1);
+        position.value56 = 3000;
+        position.value64 = 3000;
+        PositionDetailRecord detail = Detail(a, "m2409", 20240131);
+        SetText(detail.tradeId, "  78");
+        detail.openPrice = 3000;
+
+        tick += 10000;
+        time.tick = tick;
+        ASSERT_TRUE(kernel->Refresh());
+        desk->AnswerAll(gap);
+        // The service books the trade now: answers from here on carry it.
+        a.orders.push_back(order);
+        a.trades.push_back(trade);
+        a.positions.push_back(position);
+        a.details.push_back(detail);
+        desk->Send(BRIDGE_EV_ORDER_RETURN, order);
+        desk->Send(BRIDGE_EV_TRADE_RETURN, trade);
+        desk->AnswerAll();
+        ASSERT_EQ(0, kernel->refreshing);
+        const AccountNode& shown = *kernel->subAccounts[0];
+        const std::map<std::string, double> afterGap = ShownFigures(shown);
+        EXPECT_EQ(1, afterGap.at("trade   78 lots"));
+        EXPECT_EQ(1, afterGap.at("order 6 records"));
+
+        // The same desk refreshed with nothing in between.
+        tick += 10000;
+        time.tick = tick;
+        ASSERT_TRUE(kernel->Refresh());
+        desk->AnswerAll();
+        EXPECT_EQ("", FirstDifference(afterGap, ShownFigures(shown)));
+    }
+}
+
+// The service pushes a trade again (or a reconnect replays it): the trade is
+// held already and changes nothing, an open as little as a close.
+TEST_F(RefreshTest, ATradePushedAgainIsNotBookedAgain) {
+    const DeskAccount& a = desk->desk[0];
+    TradeRecord open = Trade(a, 6, "cu2405", "  78");
+    open.direction = '0';
+    open.price = 70000;
+    TradeRecord close = Trade(a, 7, "cu2405", "  79");
+    close.direction = '1';
+    close.offset = '1';
+    close.price = 70100;
+    for (const TradeRecord& trade : {open, close}) {
+        SCOPED_TRACE(trade.tradeId);
+        desk->Send(BRIDGE_EV_TRADE_RETURN, trade);
+        const std::map<std::string, double> once = ShownFigures(*kernel->subAccounts[0]);
+        desk->Send(BRIDGE_EV_TRADE_RETURN, trade);
+        EXPECT_EQ("", FirstDifference(ShownFigures(*kernel->subAccounts[0]), once));
+    }
+    // The same number on the other side is another trade (a match between
+    // two of the desk's accounts is numbered alike on both sides).
+    TradeRecord otherSide = open;
+    otherSide.direction = '1';
+    otherSide.offset = '1';
+    const int before = kernel->subAccounts[0]->trades.Size();
+    desk->Send(BRIDGE_EV_TRADE_RETURN, otherSide);
+    EXPECT_EQ(before + 1, kernel->subAccounts[0]->trades.Size());
 }
