@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CloseCharges.h"
 #include "FundsRules.h"
 #include "MarginRules.h"
 #include "PositionRules.h"
@@ -83,6 +84,9 @@ void LiveDay::NotifyFunds(const AccountNode& account, int notifyValue) {
 }
 
 void LiveDay::RecomputeAccount(AccountNode& account, int notifyValue) {
+    // Loaded or recharged trades were charged by their offset; the closes
+    // are charged by the lots they took, as the service charges them.
+    ChargeClosesByLots(context_, account);
     PendingOrders& pending = pending_[&account];
     pending.Rebuild(context_, account);
     RecomputeMargins(context_, account, &pending);

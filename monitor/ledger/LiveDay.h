@@ -64,7 +64,8 @@ class LiveDay {
     // loaded before the rates) is charged again at once, and the funds follow.
     void OnRates(AccountNode& account, const char* instrument, bool margins, char hedge);
 
-    // Margins, frozen amounts and funds of the account; KernelNotify 15 or 16.
+    // Margins, frozen amounts and funds of the account, its closes charged
+    // again by the lots they took (ChargeClosesByLots); KernelNotify 15 or 16.
     // The account's pending orders are found again by a scan of its orders
     // (the kernel calls this after loading or refreshing them).
     void RecomputeAccount(AccountNode& account, int notifyValue);

@@ -28,6 +28,14 @@ double CommissionOf(const ContractRecord& contract, char offset, double price, i
     return Cents((perLot + contract.volumeMultiple * price * byMoney) * volume);
 }
 
+double CloseCommission(const ContractRecord& contract, char offset, double price, int volume,
+                       int todayLots) {
+    const int today = std::min(std::max(todayLots, 0), volume);
+    const char rest = offset == kCloseToday ? kCloseToday : kClose;
+    return Cents(CommissionOf(contract, kCloseToday, price, today) +
+                 CommissionOf(contract, rest, price, volume - today));
+}
+
 double MarginPrice(const LedgerContext& context, const ContractRecord* quoted, double own) {
     const char basis = context.params.marginPriceBasis;
     if (basis != '1' && basis != '2' && basis != '3') {

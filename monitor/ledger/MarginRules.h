@@ -49,6 +49,12 @@ FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& acc
                             const OrderRecord& order, const ContractRecord* contract,
                             const ContractRecord* const* quoted = nullptr);
 
+// Commission of a close of volume lots of which todayLots were opened today:
+// those at the close-today rates, the others at the offset's (close-today
+// for '3', else close).
+double CloseCommission(const ContractRecord& contract, char offset, double price, int volume,
+                       int todayLots);
+
 // Commission of a trade with the account contract's pair for its offset.
 double TradeCommission(const LedgerContext& context, const AccountNode& account,
                        const TradeRecord& trade);

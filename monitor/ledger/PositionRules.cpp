@@ -1,6 +1,7 @@
 #include "PositionRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "MarginRules.h"
@@ -478,48 +479,98 @@ bool MovePartnerToPlain(const LedgerContext& context, AccountNode& account,
     return true;
 }
 
-// Consumes details by a closing trade, *left lots of it: plain details first,
-// combination legs in a second round. todayOnly: close-today; skipToday: a
-// close where the exchange keeps today's positions apart. only: just the
-// details that account holds.
+// The ordering numbers of the day's opening trades of the side: today's
+// details are closed in the order their trades arrived, which their trade
+// numbers need not follow (numbers of different lengths).
+class OpeningOrder {
+  public:
+    OpeningOrder(const AccountNode& account, const char* instrument, char side, char hedge) {
+        for (const TradeRecord& trade : account.trades) {
+            if (TradeOpensSide(trade, side) && trade.hedge == hedge &&
+                SameText(trade.instrument, instrument)) {
+                openings_.push_back(&trade);
+            }
+        }
+    }
+    // Today's detail opened by an unknown trade comes after the known ones.
+    int64_t Rank(const PositionDetailRecord& detail) const {
+        for (const TradeRecord* trade : openings_) {
+            if (std::strncmp(trade->tradeId, detail.tradeId, sizeof trade->tradeId) == 0) {
+                return trade->sequence;
+            }
+        }
+        return INT64_MAX;
+    }
+
+  private:
+    std::vector<const TradeRecord*> openings_;
+};
+
+// Consumes details by a closing trade, *left lots of it, as the service
+// closes them: plain details first, combination legs in a second round, each
+// round the oldest open date first and one day's details in the order they
+// were opened. todayOnly: close-today; skipToday: a close where the exchange
+// keeps today's positions apart. only: just the details that account holds.
+// *todayLots grows by the lots taken from today's details.
 bool TakeDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
                  const ContractRecord* contract, char* partnerInstrument, const AccountNode* only,
-                 int* leftOver) {
+                 int* leftOver, int* todayLots) {
     const bool todayOnly = trade.offset == kCloseToday;
     const bool skipToday = !todayOnly && Distinguishes(context, contract);
     const char side = ClosedSide(trade.direction);
     const double multiple = Multiple(contract);
     const double preSettlement = PreSettlementOf(context, trade.instrument);
+    const OpeningOrder opening(account, trade.instrument, side, trade.hedge);
     int& left = *leftOver;
     bool stored = true;
-    const int first = RunStart(account.details, trade.instrument);
     for (int round = 0; round < 2 && left > 0; ++round) {
-        for (int i = first; i < account.details.Size() && left > 0; ++i) {
-            PositionDetailRecord& detail = account.details[i];
-            if (!SameText(detail.instrument, trade.instrument)) {
+        while (left > 0) {
+            // The next detail to close; a partner's plain detail may have moved
+            // the list, so the instrument's run is searched again each time.
+            int next = -1;
+            int64_t nextRank = 0;
+            for (int i = RunStart(account.details, trade.instrument); i < account.details.Size();
+                 ++i) {
+                const PositionDetailRecord& detail = account.details[i];
+                if (!SameText(detail.instrument, trade.instrument)) {
+                    break;
+                }
+                const bool today = IsToday(context, detail);
+                if (detail.volume <= 0 || detail.direction != side || detail.hedge != trade.hedge ||
+                    (detail.tradeType == kCombinationLeg) != (round == 1) ||
+                    (todayOnly && !today) || (skipToday && today) ||
+                    (only != nullptr && !HoldsDetail(*only, detail))) {
+                    continue;
+                }
+                // Earlier days' details keep the list's order (their trade numbers).
+                const int64_t rank = today ? opening.Rank(detail) : 0;
+                if (next < 0 || detail.openDate < account.details[next].openDate ||
+                    (detail.openDate == account.details[next].openDate && rank < nextRank)) {
+                    next = i;
+                    nextRank = rank;
+                }
+            }
+            if (next < 0) {
                 break;
             }
+            PositionDetailRecord& detail = account.details[next];
             const bool today = IsToday(context, detail);
-            if (detail.volume <= 0 || detail.direction != side || detail.hedge != trade.hedge ||
-                (detail.tradeType == kCombinationLeg) != (round == 1) || (todayOnly && !today) ||
-                (skipToday && today) || (only != nullptr && !HoldsDetail(*only, detail))) {
-                continue;
-            }
             const int n = std::min(left, detail.volume);
             const double scale = n * multiple * SideSign(side);
             const double base = today || preSettlement == 0 ? detail.openPrice : preSettlement;
-            detail.closeProfitByTrade += (trade.price - detail.openPrice) * scale;
-            detail.closeProfitByDate += (trade.price - base) * scale;
+            // Each take is booked to the cent, as the service books it.
+            detail.closeProfitByTrade =
+                Cents(detail.closeProfitByTrade + Cents((trade.price - detail.openPrice) * scale));
+            detail.closeProfitByDate =
+                Cents(detail.closeProfitByDate + Cents((trade.price - base) * scale));
             detail.volume -= n;
             left -= n;
+            *todayLots += today ? n : 0;
             DetailMargin(context, account, &detail);
             if (round == 1) {
-                // The partner's plain detail may land anywhere in the list:
-                // this instrument's run is searched again from its start.
                 const PositionDetailRecord leg = detail;
                 stored =
                     MovePartnerToPlain(context, account, leg, n, partnerInstrument, only) && stored;
-                i = RunStart(account.details, trade.instrument) - 1;
             }
         }
     }
@@ -529,20 +580,32 @@ bool TakeDetails(const LedgerContext& context, AccountNode& account, const Trade
 // owner: for a main account's copy of a sub-account's close, that
 // sub-account, whose details are taken first (as the service takes them);
 // what they cannot cover (its own trade was not seen) from any detail.
+// *todayLots: the lots taken from today's details.
 bool CloseDetails(const LedgerContext& context, AccountNode& account, const TradeRecord& trade,
-                  const ContractRecord* contract, char* partnerInstrument,
-                  const AccountNode* owner) {
+                  const ContractRecord* contract, char* partnerInstrument, const AccountNode* owner,
+                  int* todayLots) {
     int left = trade.volume;
     bool stored = true;
     if (owner != nullptr) {
-        stored = TakeDetails(context, account, trade, contract, partnerInstrument, owner, &left);
+        stored = TakeDetails(context, account, trade, contract, partnerInstrument, owner, &left,
+                             todayLots);
     }
     if (left > 0) {
-        stored =
-            TakeDetails(context, account, trade, contract, partnerInstrument, nullptr, &left) &&
-            stored;
+        stored = TakeDetails(context, account, trade, contract, partnerInstrument, nullptr, &left,
+                             todayLots) &&
+                 stored;
     }
     return stored;
+}
+
+// The account's stored copy of the trade being applied (the newest equal record).
+TradeRecord* StoredTrade(AccountNode& account, const TradeRecord& trade) {
+    for (int i = account.trades.Size() - 1; i >= 0; --i) {
+        if (std::memcmp(&account.trades[i], &trade, sizeof trade) == 0) {
+            return &account.trades[i];
+        }
+    }
+    return nullptr;
 }
 
 PositionRecord* TouchedPosition(const LedgerContext& context, AccountNode& account,
@@ -616,14 +679,22 @@ TradeEffect ApplyTradeToPositions(const LedgerContext& context, AccountNode& acc
     const ContractRecord* contract = FindContract(account, trade.instrument);
     char partnerInstrument[sizeof(PositionDetailRecord::instrument)] = {};
     if (context.keepsDetails) {
-        const bool stored =
-            trade.offset == kOpen
-                ? OpenDetail(context, account, trade, partnerInstrument)
-                : CloseDetails(context, account, trade, contract, partnerInstrument, owner);
+        int todayLots = 0;
+        const bool stored = trade.offset == kOpen
+                                ? OpenDetail(context, account, trade, partnerInstrument)
+                                : CloseDetails(context, account, trade, contract, partnerInstrument,
+                                               owner, &todayLots);
         effect.appendFailed = !stored;
         effect.detailsChanged = true;
         if (trade.offset != kOpen) {
             CloseProfitsFromDetails(account);  // an opening detail closes nothing
+            // The close is charged by the lots it took, today's at the
+            // close-today rates, as the service charges it.
+            TradeRecord* booked = StoredTrade(account, trade);
+            if (contract != nullptr && booked != nullptr) {
+                booked->commission =
+                    CloseCommission(*contract, trade.offset, trade.price, trade.volume, todayLots);
+            }
         }
     }
     const double v = trade.volume;
@@ -763,6 +834,54 @@ double MarkPrice(const ContractRecord* quoted) {
     return QuotePrice(last);
 }
 
+namespace {
+
+// Profits of a position marked at price from its details, each detail's to
+// the cent as the service books them (today's against the open price, earlier
+// ones against the pre-settlement price), and the averages the details give;
+// false when the details do not hold the position's volume (they are not
+// kept, or not yet loaded).
+bool ProfitsFromDetails(const LedgerContext& context, const AccountNode& account,
+                        PositionRecord* position, double price, int multiple,
+                        double preSettlement) {
+    int volume = 0;
+    double openAmount = 0;
+    double holdingAmount = 0;
+    double floating = 0;
+    double holding = 0;
+    const double sign = SideSign(position->direction);
+    for (int i = RunStart(account.details, position->instrument); i < account.details.Size(); ++i) {
+        const PositionDetailRecord& detail = account.details[i];
+        if (!SameText(detail.instrument, position->instrument)) {
+            break;
+        }
+        const bool today = IsToday(context, detail);
+        if (detail.volume <= 0 || detail.direction != position->direction ||
+            detail.hedge != position->hedge ||
+            (position->dateKind != kDateKindAll &&
+             (position->dateKind == kDateKindToday) != today)) {
+            continue;
+        }
+        const double base = today || preSettlement == 0 ? detail.openPrice : preSettlement;
+        const double scale = detail.volume * multiple * sign;
+        volume += detail.volume;
+        openAmount += detail.volume * detail.openPrice;
+        holdingAmount += detail.volume * base;
+        floating += Cents((price - detail.openPrice) * scale);
+        holding += Cents((price - base) * scale);
+    }
+    if (volume == 0 || volume != position->volume) {
+        return false;
+    }
+    position->openAverage = openAmount / volume;
+    position->holdingAverage = holdingAmount / volume;
+    position->floatingProfit = floating;
+    position->positionProfit = holding;
+    return true;
+}
+
+}  // namespace
+
 bool UpdateProfits(const LedgerContext& context, AccountNode& account, const char* instrument) {
     return UpdateProfitsAt(context, account, instrument, -1, 0);
 }
@@ -772,23 +891,33 @@ bool UpdateProfitsAt(const LedgerContext& context, AccountNode& account, const c
     const int first = instrument != nullptr ? RunStart(account.positions, instrument) : 0;
     const char* markedOf = nullptr;
     double price = 0;
+    double preSettlement = 0;
     int multiple = 1;
     for (int i = first; i < account.positions.Size(); ++i) {
         PositionRecord& position = account.positions[i];
         if (instrument != nullptr && !SameText(position.instrument, instrument)) {
             break;
         }
-        // Positions are sorted by instrument: price and multiple once per instrument.
+        // Positions are sorted by instrument: prices and multiple once per instrument.
         if (markedOf == nullptr || !SameText(markedOf, position.instrument)) {
             markedOf = position.instrument;
-            price = markPrice >= 0 && instrument != nullptr
-                        ? markPrice
-                        : MarkPrice(context.market->QuoteContract(position.instrument));
+            const ContractRecord* quoted = nullptr;
+            if (markPrice < 0 || instrument == nullptr) {
+                quoted = context.market->QuoteContract(position.instrument);
+                price = MarkPrice(quoted);
+            } else {
+                price = markPrice;
+            }
             multiple = volumeMultiple > 0 && instrument != nullptr
                            ? volumeMultiple
                            : Multiple(FindContract(account, position.instrument));
+            preSettlement = quoted != nullptr ? QuotePrice(quoted->quote.preSettlement)
+                                              : PreSettlementOf(context, position.instrument);
         }
         if (price == 0) {
+            continue;
+        }
+        if (ProfitsFromDetails(context, account, &position, price, multiple, preSettlement)) {
             continue;
         }
         const double scale = position.volume * multiple * SideSign(position.direction);
@@ -801,6 +930,7 @@ bool UpdateProfitsAt(const LedgerContext& context, AccountNode& account, const c
         positionProfit += position.positionProfit;
         floatingProfit += position.floatingProfit;
     }
+    positionProfit = Cents(positionProfit);
     const bool changed = positionProfit != account.funds.positionProfit;
     account.funds.positionProfit = positionProfit;
     account.funds.floatingProfit = floatingProfit;
