@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "FundsRules.h"
+#include "MarginRules.h"
 #include "OrderPlan.h"
 
 namespace {
@@ -50,19 +51,6 @@ void OrderPrices(const ContractRecord& desk, const wchar_t* priceText, int offse
     *buy = *sell = usable ? static_cast<int32_t>(std::lround(number * 1000)) : quote.preSettlement;
 }
 
-double MarginPrice(const TradingParams& params, const QuoteRecord& quote, double orderPrice) {
-    switch (params.marginPriceBasis) {
-        case '1':
-            return quote.preSettlement / 1000.0;
-        case '2':
-            return quote.last / 1000.0;
-        case '3':
-            return quote.average / 1000.0;
-        default:
-            return orderPrice;
-    }
-}
-
 int Lots(double funds, double cost) {
     if (cost < 0.001)
         return 0;
@@ -104,14 +92,14 @@ OpenableLots OpenableVolume(const LedgerContext& context, const AccountNode& acc
     const double multiple = own->volumeMultiple;
     const double buyPrice = buy / 1000.0;
     const double sellPrice = sell / 1000.0;
+    // The margin is valued as the ledger values a pending order's.
     const double sellCost =
         multiple * sellPrice * commission.openByMoney + commission.openPerLot +
-        MarginPrice(context.params, desk->quote, sellPrice) * margins.shortByMoney * multiple +
+        MarginPrice(context, desk, sellPrice) * margins.shortByMoney * multiple +
         margins.shortPerLot;
-    const double buyCost =
-        multiple * buyPrice * commission.openByMoney + commission.openPerLot +
-        MarginPrice(context.params, desk->quote, buyPrice) * margins.longByMoney * multiple +
-        margins.longPerLot;
+    const double buyCost = multiple * buyPrice * commission.openByMoney + commission.openPerLot +
+                           MarginPrice(context, desk, buyPrice) * margins.longByMoney * multiple +
+                           margins.longPerLot;
     SideMargins held;
     if (IsSingleSide(own))
         held = ProductMargins(context, account, own->productName);

@@ -76,6 +76,31 @@ TEST_F(OrderCapacityTest, MarginPriceBasis) {
     EXPECT_EQ(lots.buy, static_cast<int>(100000 / cost));
 }
 
+TEST_F(OrderCapacityTest, MarginPriceBeforeTheFirstTradeIsThePreSettlementPrice) {
+    // No trade yet: the last and the average price are still 0.
+    ContractRecord& rb = desk.Get("rb2705");
+    rb.quote.last = 0;
+    rb.quote.average = 0;
+    struct Case {
+        char basis;
+        double marginPrice;
+    };
+    const Case cases[] = {{'1', 3000}, {'2', 3000}, {'3', 3000}, {'4', 3050}};
+    for (const Case& c : cases) {
+        context.params.marginPriceBasis = c.basis;
+        const OpenableLots lots =
+            OpenableVolume(context, desk.account, "rb2705", L"3050", settings);
+        const double cost = 10 * 3050 * 0.0001 + 2 + c.marginPrice * 0.1 * 10;
+        EXPECT_EQ(lots.buy, static_cast<int>(100000 / cost)) << c.basis;
+        EXPECT_EQ(lots.sell, static_cast<int>(100000 / cost)) << c.basis;
+    }
+    // Once traded, the average price counts.
+    rb.quote.average = 3020000;
+    context.params.marginPriceBasis = '3';
+    const OpenableLots lots = OpenableVolume(context, desk.account, "rb2705", L"3050", settings);
+    EXPECT_EQ(lots.buy, static_cast<int>(100000 / (10 * 3050 * 0.0001 + 2 + 3020 * 0.1 * 10)));
+}
+
 TEST_F(OrderCapacityTest, NothingWithoutRatesContractOrFunds) {
     EXPECT_EQ(OpenableVolume(context, desk.account, "zz0000", L"3050", settings).buy, 0);
     desk.account.funds.available = -5000;
