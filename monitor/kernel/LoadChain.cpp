@@ -720,6 +720,7 @@ void LoadChain::BeginTradingParams() {
     if (bridge.QueryTradingParams == nullptr) {
         // The installation's codes stand in for the bridge's answer.
         ParamFile(kernel_.ParamFilePath()).TradingCodes(kernel_.tradingParams);
+        kernel_.Computations().TradingParamsChanged(kernel_.tradingParams);
         Complete();
         return;
     }

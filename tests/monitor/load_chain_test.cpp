@@ -1,6 +1,7 @@
 // The load after login against a scripted bridge table: every step's queries,
 // progress and failure texts, what the accounts hold and that every record
 // went back to the bridge.
+#include "LiveEvents.h"
 #include "LoadChainDesk.h"
 
 using namespace load_chain_desk;
@@ -409,4 +410,37 @@ TEST_F(LoadChainTest, WithoutTradingParamsQueryTheDefaultCodesApply) {
     Login();
     ASSERT_TRUE(Loaded());
     EXPECT_EQ(0, std::memcmp("420", kernel->tradingParams, 3));
+}
+
+TEST_F(LoadChainTest, TradingCodesFromParamIniReachTheComputations) {
+    struct Case {
+        const char* paramIni;
+        const char* codes;
+    };
+    // An empty file gives the built-in default.
+    const Case cases[] = {{"[Param]\r\nTrading=2,3,1\r\n", "231"}, {"", "420"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        api = MakeFakeBridgeApi();
+        FakeBridge().investorId = "8001";
+        FakeBridge().queryResult = 0;
+        api.QueryTradingParams = nullptr;
+        WriteTextFile(dir.File("param.ini"), c.paramIni);
+        kernel.reset();
+        MakeKernel();
+        sink.Clear();
+        Login();
+        ASSERT_TRUE(Loaded());
+        const TradingParams& params = kernel->Live().Context().params;
+        EXPECT_EQ(c.codes[0], params.marginPriceBasis);
+        EXPECT_EQ(c.codes[1], params.floatingProfitRule);
+        EXPECT_EQ(c.codes[2], params.closeProfitRule);
+        // As after the bridge's answer, every account's funds are shown again (value 1).
+        int shown = 0;
+        for (const int code : {kNotifySubAccount, kNotifyMainAccount}) {
+            for (const Notify& n : sink.WithCode(code))
+                shown += n.data == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(3, shown);
+    }
 }
