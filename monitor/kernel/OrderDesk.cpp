@@ -34,7 +34,6 @@ OrderDesk::OrderDesk(TradingKernel& kernel, OrderPrompt& prompt)
 void OrderDesk::FollowSettings() {
     // The settings are read again at every login.
     TaskSettings settings;
-    settings.hedge = kernel_.Settings().hedgec;
     settings.actionOnLimit = kernel_.Settings().actionOnLimit != 0;
     engine_->SetSettings(settings);
 }
@@ -223,8 +222,7 @@ int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
         bridge.OrderInsert == nullptr
             ? -1
             : bridge.OrderInsert(account.id, contract.instrument, &contract, price, task.volume,
-                                 task.direction, offset, kernel_.Settings().hedgec, priceType,
-                                 &number, text);
+                                 task.direction, offset, task.hedge, priceType, &number, text);
     if (result != 0) {
         *refusal = TextOf(text, sizeof text);
         return result;

@@ -74,6 +74,8 @@ bool IsCombination(const ContractRecord& contract) {
 
 }  // namespace
 
+const wchar_t kMainAccountOrderRefusal[] = L"不允许直接使用主账号下单。  ";
+
 const wchar_t* HedgeName(char hedge) {
     switch (hedge) {
         case '2':
@@ -256,7 +258,7 @@ std::wstring OrderConfirmationText(const OrderRequest& request, const OrderPlan&
 bool PlanOrder(const AccountNode& account, const AccountNode& desk, const KernelSettings& settings,
                const OrderRequest& request, OrderPrompt& prompt, OrderPlan* plan) {
     if (account.id == 0) {
-        prompt.ShowError(L"不允许直接使用主账号下单。  ");
+        prompt.ShowError(kMainAccountOrderRefusal);
         return false;
     }
     if (request.instrument == nullptr || request.instrument[0] == '\0' ||
@@ -266,8 +268,9 @@ bool PlanOrder(const AccountNode& account, const AccountNode& desk, const Kernel
         return false;
     }
     *plan = OrderPlan{};
+    // The lots of the hedge the order closes (a position's own), not of the default hedge.
     const ClosableVolumes closable =
-        CountClosable(account, request.instrument, request.direction, settings.hedgec);
+        CountClosable(account, request.instrument, request.direction, request.hedge);
     plan->parts = SplitOrder(request.offset, request.volume, settings.autoCancel != 0, closable);
     const OrderParts& parts = plan->parts;
     const int limit = settings.maxVolumePerOrder;

@@ -19,6 +19,9 @@ enum OrderPriceKind : int {
     kPriceMarket = 7,
 };
 
+// Shown when an order is placed for a main account.
+extern const wchar_t kMainAccountOrderRefusal[];
+
 // Lots of one instrument on the side an order closes, held with one hedge.
 struct ClosableVolumes {
     int historyTotal = 0;

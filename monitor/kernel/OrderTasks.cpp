@@ -22,6 +22,7 @@ TaskRecord OrderTask(const AccountNode& account, const OrderRequest& request, co
     SetText(task.name, std::size(task.name), name);
     task.direction = request.direction;
     task.offset = offset;
+    task.hedge = request.hedge;
     task.volume = volume;
     task.priceKind = static_cast<uint8_t>(plan.priceKind);
     if (plan.priceKind == kPriceOpposite || plan.priceKind == kPriceQueue) {
@@ -57,6 +58,7 @@ int AddCancels(const AccountNode& account, const OrderRequest& request, char off
                 L"连续平仓，撤销委托 " + std::to_wstring(order.orderNumber));
         task.direction = request.direction;
         task.offset = offset;
+        task.hedge = request.hedge;
         task.type = kTaskCancel;
         task.orderNumber = order.orderNumber;
         task.volume = order.totalVolume;

@@ -109,7 +109,7 @@ bool TaskEngine::RunOrder(size_t index) {
         task.volume = -task.volume;
         if (task.offset == '1' || task.offset == '3') {
             const ClosableVolumes closable =
-                CountClosable(account, task.instrument, task.direction, settings_.hedge);
+                CountClosable(account, task.instrument, task.direction, task.hedge);
             const int available =
                 task.offset == '1' ? closable.historyAvailable : closable.todayAvailable;
             Record(task, '0',
@@ -221,10 +221,10 @@ bool TaskEngine::RunOrder(size_t index) {
 
     host_.WindowLine(L"自动下单: " + TaskWiden(task.instrument) + L" " + (buy ? L"买入" : L"卖出") +
                      L" " + OffsetWord(task.offset) + L" " + Int(task.volume) + L"手 价格: " +
-                     Price3(price) + L"，" + HedgeName(settings_.hedge) + L"。");
+                     Price3(price) + L"，" + HedgeName(task.hedge) + L"。");
     host_.TradeLog(3011, TaskWiden(task.instrument) + L"|" + static_cast<wchar_t>(task.direction) +
                              L"|" + static_cast<wchar_t>(task.offset) + L"|" +
-                             static_cast<wchar_t>(settings_.hedge) + L"|" + Price3(price) + L"|" +
+                             static_cast<wchar_t>(task.hedge) + L"|" + Price3(price) + L"|" +
                              Int(task.volume) + L"|自动");
     if (task.firstPrice == 0)
         task.firstPrice = price;
@@ -260,11 +260,27 @@ bool TaskEngine::RunOrder(size_t index) {
     return stays;
 }
 
+void TaskEngine::RefuseMainAccount(size_t index) {
+    // As a manual order: the service trades main accounts only through their sub-accounts.
+    std::wstring text = kMainAccountOrderRefusal;
+    text.erase(text.find_last_not_of(L' ') + 1);
+    const TaskRecord& task = tasks_[index];
+    host_.WindowLine(L"");
+    host_.WindowLine(std::wstring(task.name) + L"。");
+    Record(task, '0', task.name);
+    host_.WindowLine(L"错误: " + text);
+    Record(task, '2', text);
+    Fail(index);
+}
+
 void TaskEngine::RunTasks() {
     for (size_t i = 0; i < tasks_.size();) {
         TaskRecord& task = tasks_[i];
         bool kept = true;
-        if (host_.FindSubAccount(task.subAccount) != nullptr) {
+        if (task.subAccount == 0) {
+            RefuseMainAccount(i);
+            kept = false;
+        } else if (host_.FindSubAccount(task.subAccount) != nullptr) {
             if (task.type == kTaskCancelHandOver || task.type == kTaskCancel) {
                 if (task.cancelSent == 0)
                     kept = RunCancel(i);
@@ -466,5 +482,6 @@ bool TaskEngine::OnTaskCancelRejected(int32_t orderNumber, const std::wstring& t
 
 void TaskEngine::AbortTasks() {
     tasks_.clear();
+    failedTasks_ = 0;  // the next batch counts its own failures
     host_.TradeLog(3015, L"0||1|用户中止了所有任务");
 }

@@ -24,6 +24,7 @@ struct TaskRecord {
     wchar_t name[128] = {};   // shown in the log
     char direction = '0';
     char offset = '0';
+    char hedge = '1';  // the position's or the order's own hedge flag
     uint8_t cancelSent = 0;
     int32_t orderNumber = 0;  // the placed order, or for a cancel task the order to cancel
     uint8_t dependency = 0;   // k: depends on the tasks with sequence own-k .. own-1
@@ -46,7 +47,7 @@ class TaskHost {
     virtual AccountNode* FindSubAccount(int32_t id) = 0;
     // The contract with the quotes (the first sub-account's table), or null.
     virtual const ContractRecord* DeskContract(const char* instrument) = 0;
-    // OrderInsert with the default hedge; 0 and the order number, or the
+    // OrderInsert with the task's hedge; 0 and the order number, or the
     // refusal text.
     virtual int InsertOrder(AccountNode& account, const ContractRecord& contract,
                             const TaskRecord& task, char priceType, double price,
@@ -66,7 +67,6 @@ class TaskHost {
 };
 
 struct TaskSettings {
-    char hedge = '1';  // the default hedge of every task order
     bool actionOnLimit = true;
 };
 
@@ -95,6 +95,7 @@ class TaskEngine {
     // Steps of one task in a pass; false when the task was removed.
     bool RunCancel(size_t index);
     bool RunOrder(size_t index);
+    void RefuseMainAccount(size_t index);
     void FinishPass();
     void FinishIfEmpty();
     int SendCancel(size_t index, AccountNode& account);

@@ -18,11 +18,11 @@ class NoQuestions : public OrderPrompt {
     }
 };
 
-PositionRecord Long(char dateKind, int volume, int frozen) {
+PositionRecord Long(char dateKind, int volume, int frozen, char hedge = '1') {
     PositionRecord position{};
     std::snprintf(position.instrument, sizeof position.instrument, "rb2705");
     position.direction = '2';
-    position.hedge = '1';
+    position.hedge = hedge;
     position.dateKind = dateKind;
     position.volume = volume;
     position.frozen = frozen;
@@ -39,8 +39,10 @@ class OrderTasksTest : public ::testing::Test {
         rb.quote.asks[0].price = 3001000;
         settings.noConfirm = 1;
     }
-    std::vector<TaskRecord> Build(char direction, char offset, const wchar_t* price, int volume) {
+    std::vector<TaskRecord> Build(char direction, char offset, const wchar_t* price, int volume,
+                                  char hedge = '1') {
         OrderRequest request;
+        request.hedge = hedge;
         request.instrument = "rb2705";
         request.direction = direction;
         request.offset = offset;
@@ -51,9 +53,11 @@ class OrderTasksTest : public ::testing::Test {
         EXPECT_TRUE(PlanOrder(desk.account, desk.account, settings, request, prompt, &plan));
         return BuildOrderTasks(desk.account, request, plan, settings);
     }
-    void AddPendingClose(int32_t number, int total, int traded, char offset = '1') {
+    void AddPendingClose(int32_t number, int total, int traded, char offset = '1',
+                         char hedge = '1') {
         OrderRecord order = MakeOrder("rb2705", '1', offset, total, traded, 3010);
         order.orderNumber = number;
+        order.hedge = hedge;
         desk.account.orders.Append(order);
     }
 
@@ -137,4 +141,26 @@ TEST_F(OrderTasksTest, AutomaticOrderCancelsPendingCloseTodayFirst) {
     EXPECT_EQ(tasks[1].dependency, 1);
     EXPECT_EQ(tasks[2].dependency, 2);
     EXPECT_EQ(std::wstring(tasks[1].name), L"自动拆单");
+}
+
+TEST_F(OrderTasksTest, CloseOfAHedgePositionCountsAndCarriesItsHedge) {
+    settings.autoCancel = 1;
+    settings.hedgec = '1';
+    desk.account.positions.Append(Long(1, 4, 0, '3'));
+    // All 4 hedge lots are free: nothing to cancel, the close goes out at once.
+    EXPECT_TRUE(Build('1', '1', L"3000", 4, '3').empty());
+    // 2 of them held by a pending hedge close: that one is cancelled first.
+    desk.account.positions.Clear();
+    desk.account.positions.Append(Long(1, 4, 2, '3'));
+    AddPendingClose(31, 2, 0, '1', '3');
+    AddPendingClose(32, 2, 0, '1', '1');  // speculation: not this position's
+    const std::vector<TaskRecord> tasks = Build('1', '1', L"3000", 4, '3');
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].type, kTaskCancel);
+    EXPECT_EQ(tasks[0].orderNumber, 31);
+    EXPECT_EQ(tasks[1].type, kTaskOrder);
+    EXPECT_EQ(tasks[1].volume, -4);
+    EXPECT_EQ(tasks[1].dependency, 1);
+    for (const TaskRecord& task : tasks)
+        EXPECT_EQ(task.hedge, '3');
 }

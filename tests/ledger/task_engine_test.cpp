@@ -21,6 +21,7 @@ struct Placed {
     char priceType;
     double price;
     int volume;
+    char hedge;
 };
 
 class ScriptedHost : public TaskHost {
@@ -35,8 +36,8 @@ class ScriptedHost : public TaskHost {
     int InsertOrder(AccountNode& account, const ContractRecord&, const TaskRecord& task,
                     char priceType, double price, int32_t* orderNumber,
                     std::wstring* refusal) override {
-        placed.push_back(
-            {task.instrument, task.direction, task.offset, priceType, price, task.volume});
+        placed.push_back({task.instrument, task.direction, task.offset, priceType, price,
+                          task.volume, task.hedge});
         if (!refusals.empty()) {
             *refusal = refusals.front();
             refusals.pop_front();
@@ -46,6 +47,7 @@ class ScriptedHost : public TaskHost {
         OrderRecord order =
             MakeOrder(task.instrument, task.direction, task.offset, task.volume, 0, price);
         order.orderNumber = *orderNumber;
+        order.hedge = task.hedge;
         std::snprintf(order.orderSysId, sizeof order.orderSysId, "  %d", *orderNumber);
         account.orders.Append(order);
         return 0;
@@ -94,11 +96,12 @@ class ScriptedHost : public TaskHost {
     TableMarket& desk_;
 };
 
-PositionRecord LongToday(const char* instrument, char dateKind, int volume, int frozen) {
+PositionRecord LongToday(const char* instrument, char dateKind, int volume, int frozen,
+                         char hedge = '1') {
     PositionRecord position{};
     std::snprintf(position.instrument, sizeof position.instrument, "%s", instrument);
     position.direction = '2';
-    position.hedge = '1';
+    position.hedge = hedge;
     position.dateKind = dateKind;
     position.volume = volume;
     position.frozen = frozen;
@@ -424,4 +427,72 @@ TEST_F(TaskEngineTest, TasksOfUnknownAccountsWait) {
     engine.RunTasks();
     EXPECT_TRUE(host.placed.empty());
     EXPECT_EQ(engine.Tasks().size(), 1u);
+}
+
+TEST_F(TaskEngineTest, AbortStartsTheNextBatchWithoutTheOldFailures) {
+    host.refusals.push_back(L"资金不足");
+    engine.QueueTask(OrderTask(L"自动拆单", '0', '0', 1));
+    TaskRecord chase = OrderTask(L"手动下单", '0', '0', 1, kPriceOpposite, 0);
+    chase.timeOut = 5;
+    engine.QueueTask(chase);
+    engine.RunTasks();
+    ASSERT_EQ(engine.FailedTasks(), 1);
+    ASSERT_EQ(engine.Tasks().size(), 1u);  // the chase waits; no summary yet
+    engine.AbortTasks();
+    EXPECT_EQ(engine.FailedTasks(), 0);
+    // The next batch ends without failure: the window closes by itself.
+    engine.QueueTask(OrderTask(L"手动下单", '0', '0', 1));
+    engine.RunTasks();
+    EXPECT_TRUE(host.HasRecord(L"3015 0||0|所有任务均已结束"));
+    EXPECT_FALSE(host.HasLine(L"所有任务均已结束，其中 1 个任务失败。"));
+    EXPECT_EQ(host.ended, std::vector<bool>{true});
+}
+
+TEST_F(TaskEngineTest, OrdersAndClosableLotsUseTheTasksOwnHedge) {
+    // Lots held with speculation must not count for a hedge close, nor the other way round.
+    desk.account.positions.Append(LongToday("rb2705", 1, 4, 0, '3'));
+    desk.account.positions.Append(LongToday("rb2705", 1, 1, 0, '1'));
+    struct Case {
+        char hedge;
+        int volume;
+        const wchar_t* line;
+        const wchar_t* record;
+    };
+    const Case cases[] = {
+        {'3', 4, L"自动下单: rb2705 卖出 平仓 4手 价格: 3000.000，保。",
+         L"3011 rb2705|1|1|3|3000.000|4|自动"},
+        {'1', 1, L"自动下单: rb2705 卖出 平仓 1手 价格: 3000.000，投。",
+         L"3011 rb2705|1|1|1|3000.000|1|自动"},
+    };
+    for (const Case& c : cases) {
+        host.placed.clear();
+        TaskRecord close = OrderTask(L"快捷平仓", '1', '1', -5);
+        close.hedge = c.hedge;
+        engine.QueueTask(close);
+        engine.RunTasks();
+        ASSERT_EQ(host.placed.size(), 1u) << c.hedge;
+        EXPECT_EQ(host.placed[0].volume, c.volume) << c.hedge;
+        EXPECT_EQ(host.placed[0].hedge, c.hedge) << c.hedge;
+        EXPECT_TRUE(host.HasLine(c.line)) << c.hedge;
+        EXPECT_TRUE(host.HasRecord(c.record)) << c.hedge;
+    }
+}
+
+TEST_F(TaskEngineTest, TasksOfAMainAccountAreRefused) {
+    TaskRecord task = OrderTask(L"快捷平仓", '1', '1', -2);
+    task.subAccount = 0;
+    engine.QueueTask(task);
+    TaskRecord dependant = OrderTask(L"自动拆单", '1', '0', 1);
+    dependant.subAccount = 0;
+    dependant.dependency = 1;
+    engine.QueueTask(dependant);
+    engine.RunTasks();
+    EXPECT_TRUE(host.placed.empty());
+    EXPECT_TRUE(engine.Tasks().empty());
+    EXPECT_TRUE(host.HasLine(L"错误: 不允许直接使用主账号下单。"));
+    EXPECT_TRUE(host.HasRecord(L"3015 1|0|2|不允许直接使用主账号下单。"));
+    EXPECT_TRUE(host.HasLine(L"由于前置任务未能完成，[自动拆单]已被撤销。"));
+    // The batch ends with the failure instead of waiting for ever.
+    EXPECT_TRUE(host.HasLine(L"所有任务均已结束，其中 1 个任务失败。"));
+    EXPECT_EQ(host.ended, std::vector<bool>{false});
 }

@@ -118,13 +118,15 @@ class OrderDeskTest : public ::testing::Test {
         c.quote.bids[0].price = 2999 * 1000;
         c.quote.asks[0].price = 3001 * 1000;
     }
-    void AddLong(const char* instrument, char dateKind, int volume) {
+    void AddLong(const char* instrument, char dateKind, int volume, char hedge = '1',
+                 int frozen = 0) {
         PositionRecord position{};
         std::snprintf(position.instrument, sizeof position.instrument, "%s", instrument);
         position.direction = '2';
-        position.hedge = '1';
+        position.hedge = hedge;
         position.dateKind = dateKind;
         position.volume = volume;
+        position.frozen = frozen;
         First().positions.Append(position);
     }
     std::string OrderSource(int number) {
@@ -149,6 +151,12 @@ class OrderDeskTest : public ::testing::Test {
 class ChasingOrderDeskTest : public OrderDeskTest {
   protected:
     ChasingOrderDeskTest() { userSettings = "[param]\r\nTimeOutM=3\r\n"; }
+};
+
+// Closes first cancel the pending closes that hold the position.
+class AutoCancelOrderDeskTest : public OrderDeskTest {
+  protected:
+    AutoCancelOrderDeskTest() { userSettings = "[param]\r\nAutoCancel=1\r\n"; }
 };
 
 double g_maxVolumePrice = -1;
@@ -274,4 +282,33 @@ TEST_F(NoRateQueryOrderDeskTest, WithoutRateQueriesTheBridgeGivesTheMaximumVolum
     EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"3000.5", true), 0);
     EXPECT_EQ(desk->RequestOrderLimits(&First(), "m2605", '1', L"3002", true), 1);
     EXPECT_DOUBLE_EQ(g_maxVolumePrice, 3002);
+}
+
+TEST_F(AutoCancelOrderDeskTest, CloseOfAHedgePositionIsSentAsHedgeAfterItsCancels) {
+    // 3 hedge lots, 2 of them held by a pending hedge close; the default hedge is speculation.
+    AddLong("m2605", 1, 3, '3', 2);
+    OrderRecord pending{};
+    std::snprintf(pending.instrument, sizeof pending.instrument, "m2605");
+    std::snprintf(pending.orderSysId, sizeof pending.orderSysId, "  55");
+    pending.orderNumber = 55;
+    pending.direction = '1';
+    pending.offset = '1';
+    pending.hedge = '3';
+    pending.orderStatus = '3';
+    pending.submitStatus = '3';
+    pending.totalVolume = 2;
+    pending.limitPrice = 3005;
+    First().orders.Append(pending);
+    EXPECT_EQ(desk->PlaceOrder(&First(), "m2605", '1', '1', L"3000", 3, '3'), 1);
+    EXPECT_EQ(g_orders.cancels, std::vector<int>{55});
+    EXPECT_TRUE(g_orders.inserts.empty());
+    // The cancel confirmed: its lots are free again and the whole close goes out as hedge.
+    First().positions[0].frozen = 0;
+    pending.orderStatus = '5';
+    desk->Tasks().OnTaskOrderReturn(pending);
+    ASSERT_EQ(g_orders.inserts.size(), 1u);
+    EXPECT_EQ(g_orders.inserts[0].volume, 3);
+    EXPECT_EQ(g_orders.inserts[0].hedge, '3');
+    EXPECT_EQ(g_orders.inserts[0].offset, '1');
+    EXPECT_TRUE(desk->Tasks().Tasks().empty());
 }
