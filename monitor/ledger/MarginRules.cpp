@@ -128,9 +128,8 @@ FrozenAmounts CombinationFrozen(const LedgerContext& context, const AccountNode&
                                        MarginPerLot(*second, secondSide, order.hedge, secondPrice));
         frozen.margin = Cents(perLot * remaining);
     }
-    frozen.commission = Cents(
-        CommissionOf(*first, CommissionOffset(context, *first, offset), firstPrice, remaining) +
-        CommissionOf(*second, CommissionOffset(context, *second, offset), secondPrice, remaining));
+    frozen.commission = Cents(CommissionOf(*first, offset, firstPrice, remaining) +
+                              CommissionOf(*second, offset, secondPrice, remaining));
     return frozen;
 }
 
@@ -178,8 +177,10 @@ FrozenAmounts OrderFrozenOf(const LedgerContext& context, const AccountNode& acc
             Cents(MarginPerLot(*contract, OpenedSide(order.direction), order.hedge, marginPrice) *
                   remaining);
     }
-    frozen.commission =
-        CommissionOf(*contract, CommissionOffset(context, *contract, offset), price, remaining);
+    // The rates of the order's own offset, close-today too where the exchange
+    // keeps no today's positions apart, as the service freezes them (the
+    // trade is charged by the lots it takes, which the order cannot know).
+    frozen.commission = CommissionOf(*contract, offset, price, remaining);
     return frozen;
 }
 

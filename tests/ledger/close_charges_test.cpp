@@ -10,6 +10,7 @@
 #include "FundsRules.h"
 #include "LedgerFixture.h"
 #include "LiveDay.h"
+#include "MarginRules.h"
 #include "PositionRules.h"
 
 namespace {
@@ -180,6 +181,23 @@ TEST_F(CloseChargesTest, AMainAccountsCopiedClosesCostWhatTheSubAccountsCost) {
     live.RecomputeAccount(main, 0);
     EXPECT_NEAR(kCloseTodayPerLot, FindTrade(main, "T2")->commission, 1e-9);
     EXPECT_NEAR(kClosePerLot, FindTrade(main, "X9")->commission, 1e-9);
+}
+
+// The service freezes a pending close at the rates of its own offset: a
+// close-today on CFFEX at the close-today rates, though its trade will be
+// charged by the lots it takes.
+TEST_F(CloseChargesTest, APendingCloseFreezesTheRatesOfItsOwnOffset) {
+    const struct {
+        char offset;
+        double commission;
+    } cases[] = {{kClose, 2 * kClosePerLot}, {kCloseToday, 2 * kCloseTodayPerLot}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const FrozenAmounts frozen =
+            OrderFrozen(context, account, MakeOrder("IF2606", kSell, c.offset, 2, 0, 3900));
+        EXPECT_NEAR(c.commission, frozen.commission, 1e-9);
+        EXPECT_EQ(0, frozen.margin);
+    }
 }
 
 // Trade numbers "9" and "10": byte-wise "10" comes first, but "9" was opened
