@@ -13,6 +13,7 @@
 #include "TradingKernel.h"
 #include "shell/DiskSpace.h"
 #include "shell/GbkText.h"
+#include "shell/ProgramDirectory.h"
 #include "shell/UserRoot.h"
 #include "shell/controls/MenuHook.h"
 #include "shell/skin/Skin.h"
@@ -26,15 +27,9 @@ void Fail(const wchar_t* text) {
 bool EnterProgramDirectory() {
     wchar_t path[1024];
     const DWORD length = GetModuleFileNameW(nullptr, path, 1024);
-    if (length == 0 || length >= 1024) {
-        return 1;
-    }
-    wchar_t* slash = wcsrchr(path, L'\\');
-    if (slash == nullptr) {
-        return 1;
-    }
-    *slash = L'\0';
-    return SetCurrentDirectoryW(path) != 0;
+    std::wstring directory;
+    return ProgramDirectoryOf(path, length, 1024, &directory) &&
+           SetCurrentDirectoryW(directory.c_str()) != 0;
 }
 
 void WarnWhenDiskIsFull(const std::string& userRoot) {

@@ -9,6 +9,7 @@
 
 #include "KernelTestSupport.h"
 #include "shell/DiskSpace.h"
+#include "shell/ProgramDirectory.h"
 #include "shell/UserRoot.h"
 #include "shell/WindowPlacement.h"
 
@@ -164,4 +165,32 @@ TEST(WindowPlacement, StoredFormReadsBack) {
     EXPECT_EQ(WindowPlacementChoice::Rectangle, choice.kind);
     EXPECT_EQ(900, choice.rect.right);
     EXPECT_EQ(650, choice.rect.bottom);
+}
+
+// A path too deep for the buffer comes back cut off and filling it: the start
+// must stop with its message rather than run from a wrong directory.
+TEST(ProgramDirectory, PathsThatCannotBeEntered) {
+    const std::wstring full = L"C:\\Kestrel\\QorAdmin.exe";
+    std::wstring directory;
+    EXPECT_TRUE(ProgramDirectoryOf(full.c_str(), static_cast<unsigned long>(full.size()), 1024,
+                                   &directory));
+    EXPECT_EQ(L"C:\\Kestrel", directory);
+    struct Case {
+        const wchar_t* path;
+        unsigned long length;
+        unsigned long capacity;
+    } refused[] = {
+        {L"", 0, 1024},                 // the call failed
+        {full.c_str(), 24, 24},         // cut off: it filled the buffer
+        {full.c_str(), 30, 24},         // longer than the buffer
+        {L"QorAdmin.exe", 12, 1024},    // no directory
+        {L"\\QorAdmin.exe", 13, 1024},  // no directory name before the file
+        {nullptr, 5, 1024},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.length);
+        std::wstring unchanged = L"kept";
+        EXPECT_FALSE(ProgramDirectoryOf(c.path, c.length, c.capacity, &unchanged));
+        EXPECT_EQ(L"kept", unchanged);
+    }
 }
