@@ -2,6 +2,7 @@
 // exchange, front rotation, reconnection, heartbeats and Release.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -189,6 +190,63 @@ TEST_F(Connection, ReleaseWhileConnectedEndsTheSession) {
     api_ = nullptr;
     EXPECT_TRUE(WaitFor([&] { return sim.server().SessionCount() == 0; }));
     EXPECT_TRUE(spi_.Reasons().empty());  // Release raises no callback
+}
+
+// Release from another thread while OnFrontConnected runs returns only after
+// it; the callback holds on for a bound so that a Release that does not wait
+// for it would be seen returning first.
+TEST_F(Connection, ReleaseReturnsAfterTheCallbackUnderWay) {
+    SimServer sim;
+    Register(sim.Address());
+    api_->SetReleaseWaitMs(0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inCallback = false;
+    bool released = false;
+    bool releasedDuringCallback = false;
+    spi_.onConnected = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inCallback = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return released; });
+        releasedDuringCallback = released;
+    };
+    const int othersLive = frontapi::TraderApiImpl::LiveObjects() - 1;  // all but api_
+    api_->Init();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inCallback; }));
+    }
+    api_->Release();
+    api_ = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    EXPECT_TRUE(WaitFor([&] { return frontapi::TraderApiImpl::LiveObjects() == othersLive; }));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_FALSE(releasedDuringCallback);
+}
+
+// Release from inside OnFrontConnected returns at once; the socket thread
+// ends the session, raises nothing more and frees the object.
+TEST_F(Connection, ReleaseFromInsideTheConnectedCallback) {
+    SimServer sim;
+    Register(sim.Address());
+    std::atomic<bool> returned{false};
+    spi_.onConnected = [&] {
+        api_->Release();
+        returned = true;
+    };
+    const int othersLive = frontapi::TraderApiImpl::LiveObjects() - 1;  // all but api_
+    api_->Init();
+    ASSERT_TRUE(WaitFor([&] { return returned.load(); }, std::chrono::seconds(30)));
+    api_ = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return frontapi::TraderApiImpl::LiveObjects() == othersLive; }));
+    EXPECT_TRUE(WaitFor([&] { return sim.server().SessionCount() == 0; }));
+    EXPECT_EQ(spi_.Connected(), 1);
+    EXPECT_TRUE(spi_.Reasons().empty());
 }
 
 TEST_F(Connection, ReleaseWithoutInitReturnsAtOnce) {

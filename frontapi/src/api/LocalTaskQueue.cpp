@@ -18,7 +18,7 @@ LocalTaskQueue::LocalTaskQueue(Handler handler, EBufferPool& pool)
 
 LocalTaskQueue::~LocalTaskQueue() {
     if (thread_.joinable()) {
-        QueueQuitMarker();
+        RequestStop();
         thread_.join();
     }
     LocalTask* task = head_;
@@ -77,7 +77,7 @@ void LocalTaskQueue::Append(LocalTask* task) {
     taskEvent_.notify_one();
 }
 
-void LocalTaskQueue::QueueQuitMarker() {
+void LocalTaskQueue::RequestStop() {
     {
         std::lock_guard<std::mutex> hold(listLock_);
         if (!quitQueued_) {
@@ -146,11 +146,16 @@ void LocalTaskQueue::Run() {
             batch = next;
         }
     }
+    // The hook may destroy the queue: keep it, and notify under the lock.
+    std::function<void()> hook = exitHook_;
     {
         std::lock_guard<std::mutex> hold(doneLock_);
         done_ = true;
+        doneEvent_.notify_all();
     }
-    doneEvent_.notify_all();
+    if (hook) {
+        hook();
+    }
 }
 
 bool LocalTaskQueue::StopAndJoin(unsigned timeoutMs) {
@@ -160,7 +165,7 @@ bool LocalTaskQueue::StopAndJoin(unsigned timeoutMs) {
             return true;
         }
     }
-    QueueQuitMarker();
+    RequestStop();
     {
         std::unique_lock<std::mutex> hold(doneLock_);
         if (!doneEvent_.wait_for(hold, std::chrono::milliseconds(timeoutMs),
@@ -173,6 +178,13 @@ bool LocalTaskQueue::StopAndJoin(unsigned timeoutMs) {
         thread_.join();
     }
     return true;
+}
+
+void LocalTaskQueue::Detach() {
+    std::lock_guard<std::mutex> hold(startLock_);
+    if (thread_.joinable()) {
+        thread_.detach();
+    }
 }
 
 }  // namespace frontapi

@@ -54,19 +54,31 @@ class LocalTaskQueue {
     // could not be created.
     bool Start();
 
-    // Queues the quit marker (needs no pool block) and waits up to timeoutMs
-    // for the thread to finish the batch that holds it. True when the thread
-    // has ended (or never ran); false on time-out, the thread still running.
+    // Runs `hook` as the very last step of the thread, after which the thread
+    // touches nothing of the queue (the hook may destroy it). Set before Start.
+    void SetExitHook(std::function<void()> hook) { exitHook_ = std::move(hook); }
+
+    // Queues the quit marker (needs no pool block): the thread ends after the
+    // batch that holds it.
+    void RequestStop();
+
+    // RequestStop, then waits up to timeoutMs for the thread to finish the
+    // batch that holds the marker. True when the thread has ended (or never
+    // ran); false on time-out, the thread still running.
     bool StopAndJoin(unsigned timeoutMs);
+
+    // Lets the thread run on without being joined; whoever destroys the queue
+    // must make sure that it has ended (the exit hook).
+    void Detach();
 
   private:
     void Append(LocalTask* task);
-    void QueueQuitMarker();
     void Run();
     void Drop(LocalTask* task);
 
     Handler handler_;
     EBufferPool& pool_;
+    std::function<void()> exitHook_;
 
     std::mutex listLock_;
     std::condition_variable taskEvent_;

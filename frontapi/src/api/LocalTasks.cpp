@@ -316,11 +316,10 @@ void AnswerLocalTask(LocalTaskEnv& env, const LocalTask& task) {
     AnswerLocalTask(env, task.type, task.requestID, task.Data(), task.length);
 }
 
-void AnswerLocalTask(LocalTaskEnv& env, int type, int requestID, const void* data, size_t length) {
-    CThostFtdcTraderSpi* spi = env.Spi();
-    if (spi == nullptr) {
-        return;
-    }
+namespace {
+
+void RaiseAnswer(LocalTaskEnv& env, CThostFtdcTraderSpi* spi, int type, int requestID,
+                 const void* data, size_t length) {
     using Spi = CThostFtdcTraderSpi;
     switch (type) {
         case kTaskAuthenticate: {
@@ -437,6 +436,17 @@ void AnswerLocalTask(LocalTaskEnv& env, int type, int requestID, const void* dat
         default:
             break;  // the quit marker and unknown types have no answer
     }
+}
+
+}  // namespace
+
+void AnswerLocalTask(LocalTaskEnv& env, int type, int requestID, const void* data, size_t length) {
+    CThostFtdcTraderSpi* spi = env.Spi();
+    if (spi == nullptr) {
+        return;
+    }
+    RaiseAnswer(env, spi, type, requestID, data, length);
+    env.SpiDone();
 }
 
 }  // namespace frontapi

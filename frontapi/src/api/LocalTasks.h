@@ -14,7 +14,10 @@ struct LocalTask;
 // What the answers need from the API object.
 struct LocalTaskEnv {
     virtual ~LocalTaskEnv() = default;
-    virtual CThostFtdcTraderSpi* Spi() = 0;  // null: answers are dropped
+    // The target of one answer; null drops the answer. A target handed out is
+    // given back with SpiDone once the answer has been raised.
+    virtual CThostFtdcTraderSpi* Spi() = 0;
+    virtual void SpiDone() {}
     virtual const char* FlowPath() = 0;      // ends with the path separator
     virtual void InvestorName(char out[16]) = 0;
 };

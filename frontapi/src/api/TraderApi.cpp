@@ -16,18 +16,22 @@ namespace frontapi {
 
 namespace {
 
-constexpr unsigned kReleaseWaitMs = 10000;
 constexpr unsigned kKeyRetryPauseMs = 1000;
 constexpr int kSendWaitMs = 10000;
 
 }  // namespace
 
+std::atomic<int> TraderApiImpl::liveObjects_{0};
+
 TraderApiImpl::TraderApiImpl(const char* flowPath) : localTasks_(*this) {
+    liveObjects_.fetch_add(1);
     PrepareFlowDirectory(flowPath, flowPath_, sizeof flowPath_);
     frontnet::CollectAdapterAddress(session_.macText);
 }
 
-TraderApiImpl::~TraderApiImpl() = default;
+TraderApiImpl::~TraderApiImpl() {
+    liveObjects_.fetch_sub(1);
+}
 
 void TraderApiImpl::InvestorName(char out[16]) {
     std::lock_guard<std::mutex> lock(session_.mutex);
@@ -39,8 +43,20 @@ void TraderApiImpl::Init() {
     if (!started_.compare_exchange_strong(expected, true)) {
         return;  // threads run once per object
     }
-    localTasks_.Start();
-    socketThread_ = std::thread(&TraderApiImpl::SocketThread, this);
+    // A callback may call Release before the threads are even both started;
+    // the lock keeps it from handing the object over to them before that.
+    std::lock_guard<std::mutex> lock(lifeMutex_);
+    localTasks_.SetExitHook([this] { ThreadEnded(); });
+    if (localTasks_.Start()) {
+        ++threadsRunning_;
+    }
+    try {
+        socketThread_ = std::thread(&TraderApiImpl::SocketThread, this);
+        ++threadsRunning_;
+    } catch (...) {
+        std::lock_guard<std::mutex> exitLock(exitMutex_);
+        socketThreadDone_ = true;  // no thread to wait for
+    }
 }
 
 int TraderApiImpl::Join() {
@@ -52,6 +68,14 @@ int TraderApiImpl::Join() {
 }
 
 void TraderApiImpl::Release() {
+    // Inside a callback this runs on one of the object's own threads, which
+    // cannot be waited for here.
+    const bool insideCallback = spiGate_.InsideCallback();
+    // The caller may free its callback target once Release returns: from here
+    // on no callback starts, and those under way on the other thread are over.
+    // The requests still queued are dropped unanswered.
+    spiGate_.Close();
+    localTasks_.RequestStop();
     stopRequested_.store(1);
     waker_.Wake();
     {
@@ -60,30 +84,54 @@ void TraderApiImpl::Release() {
         std::lock_guard<std::mutex> lock(pendingMutex_);
         frontnet::ShutdownSocket(pendingSocket_);
     }
-    // Both threads share one bound.
-    std::uint64_t deadline = frontnet::TickCountMs() + kReleaseWaitMs;
-    bool localDone = localTasks_.StopAndJoin(kReleaseWaitMs);
-    bool socketDone = true;
-    if (socketThread_.joinable()) {
-        std::uint64_t now = frontnet::TickCountMs();
-        unsigned left = now >= deadline ? 0 : static_cast<unsigned>(deadline - now);
-        std::unique_lock<std::mutex> lock(exitMutex_);
-        socketDone = exitSignal_.wait_for(lock, std::chrono::milliseconds(left),
-                                          [this] { return socketThreadDone_; });
-    }
-    if (!localDone || !socketDone) {
-        // A thread is stuck in the platform (for example a name lookup). Ending
-        // it by force would leave its locks and memory in an unknown state, so
-        // the object is left to it and never freed.
+    bool ended = false;
+    if (!insideCallback) {
+        // Both threads share one bound.
+        std::uint64_t deadline = frontnet::TickCountMs() + releaseWaitMs_;
+        bool localDone = localTasks_.StopAndJoin(releaseWaitMs_);
+        bool socketDone = true;
         if (socketThread_.joinable()) {
-            socketThread_.detach();
+            std::uint64_t now = frontnet::TickCountMs();
+            unsigned left = now >= deadline ? 0 : static_cast<unsigned>(deadline - now);
+            std::unique_lock<std::mutex> lock(exitMutex_);
+            socketDone = exitSignal_.wait_for(lock, std::chrono::milliseconds(left),
+                                              [this] { return socketThreadDone_; });
         }
+        ended = localDone && socketDone;
+    }
+    // A thread stuck in the platform is not ended by force, which would leave
+    // its locks and memory in an unknown state; it can no longer call back.
+    if (!ended && HandOverToThreads()) {
         return;
     }
     if (socketThread_.joinable()) {
         socketThread_.join();
     }
     delete this;
+}
+
+bool TraderApiImpl::HandOverToThreads() {
+    std::lock_guard<std::mutex> lock(lifeMutex_);
+    if (threadsRunning_ == 0) {
+        return false;  // both are on their way out: join them
+    }
+    leftToThreads_ = true;
+    if (socketThread_.joinable()) {
+        socketThread_.detach();
+    }
+    localTasks_.Detach();
+    return true;
+}
+
+void TraderApiImpl::ThreadEnded() {
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(lifeMutex_);
+        last = --threadsRunning_ == 0 && leftToThreads_;
+    }
+    if (last) {
+        delete this;
+    }
 }
 
 const char* TraderApiImpl::GetTradingDay() {
@@ -99,7 +147,7 @@ void TraderApiImpl::RegisterNameServer(char* pszNsAddress) {
 }
 
 void TraderApiImpl::RegisterSpi(CThostFtdcTraderSpi* pSpi) {
-    spi_ = pSpi;
+    spiGate_.Register(pSpi);
 }
 
 void TraderApiImpl::SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) {
@@ -172,7 +220,6 @@ bool TraderApiImpl::SendFrame(const unsigned char* frame, size_t length) {
 
 int TraderApiImpl::ProcessData(const char* body, size_t length, int isLastFront) {
     AnswerContext context;
-    context.spi = spi_;
     context.session = &session_;
     context.isLastFront = isLastFront != 0;
     int result = 1;
@@ -180,6 +227,8 @@ int TraderApiImpl::ProcessData(const char* body, size_t length, int isLastFront)
     const char* record = nullptr;
     size_t recordLength = 0;
     while (records.Next(&record, &recordLength)) {
+        SpiCall call(spiGate_);
+        context.spi = call.Spi();
         if (DecodeAnswer(record, context) == 0) {
             result = 0;
         }
@@ -188,7 +237,8 @@ int TraderApiImpl::ProcessData(const char* body, size_t length, int isLastFront)
 }
 
 void TraderApiImpl::ProcessNotify(const char* record) {
-    DecodeNotification(record, spi_);
+    SpiCall call(spiGate_);
+    DecodeNotification(record, call.Spi());
 }
 
 // ---------------------------------------------------------------------------
@@ -196,9 +246,12 @@ void TraderApiImpl::ProcessNotify(const char* record) {
 
 void TraderApiImpl::SocketThread(TraderApiImpl* api) {
     api->RunSocketThread();
-    std::lock_guard<std::mutex> lock(api->exitMutex_);
-    api->socketThreadDone_ = true;
-    api->exitSignal_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(api->exitMutex_);
+        api->socketThreadDone_ = true;
+        api->exitSignal_.notify_all();
+    }
+    api->ThreadEnded();  // last: it may free the object
 }
 
 bool TraderApiImpl::WaitOrStop(unsigned ms) {
@@ -274,7 +327,8 @@ TraderApiImpl::ConnectOutcome TraderApiImpl::Connect(int front) {
     }
     reader_.Reset();
     heartbeatClock_ = frontnet::TickCountMs();
-    if (CThostFtdcTraderSpi* spi = spi_) {
+    SpiCall call(spiGate_);
+    if (CThostFtdcTraderSpi* spi = call.Spi()) {
         spi->OnFrontConnected();
     }
     return ConnectOutcome::kConnected;
@@ -322,7 +376,8 @@ void TraderApiImpl::Disconnect(int reason) {
         }
     }
     reader_.Reset();
-    if (CThostFtdcTraderSpi* spi = spi_) {
+    SpiCall call(spiGate_);
+    if (CThostFtdcTraderSpi* spi = call.Spi()) {
         spi->OnFrontDisconnected(reason);
     }
 }

@@ -13,6 +13,7 @@
 #include "api/LocalTaskQueue.h"
 #include "api/LocalTasks.h"
 #include "api/SessionState.h"
+#include "api/SpiGate.h"
 #include "net/FrontAddress.h"
 #include "net/Socket.h"
 
@@ -31,6 +32,10 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     // after a whole rotation of fronts failed to connect.
     void SetHeartbeatIntervalMs(unsigned ms) { heartbeatIntervalMs_ = ms; }
     void SetRotationPauseMs(unsigned ms) { rotationPauseMs_ = ms; }
+    // How long Release waits for the threads to end (10 s in production).
+    void SetReleaseWaitMs(unsigned ms) { releaseWaitMs_ = ms; }
+    // API objects alive in the process (created and not yet destroyed).
+    static int LiveObjects() { return liveObjects_.load(); }
     const char* MacText() const { return session_.macText; }
     const char* FlowPathText() const { return flowPath_; }
     bool IsConnected() const { return connectionSocket_.load() != frontnet::kNoSocket; }
@@ -39,6 +44,13 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     unsigned long SendWaits() const { return sendWaits_.load(); }
 
     // CThostFtdcTraderApi
+    // Release: no callback starts once it is called, and it returns only when
+    // the callbacks running on the object's other threads have returned, so
+    // the caller may free its callback target afterwards. Then the threads
+    // are stopped and the object destroyed. Called from inside a callback it
+    // cannot wait for the thread it runs on: it returns at once and the last
+    // thread of the object frees it on its way out; the same happens when a
+    // thread does not end within the release wait (stuck in the platform).
     void Release() override;
     void Init() override;
     int Join() override;
@@ -125,7 +137,8 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
 
   private:
     // LocalTaskEnv
-    CThostFtdcTraderSpi* Spi() override { return spi_; }
+    CThostFtdcTraderSpi* Spi() override { return spiGate_.Enter(); }
+    void SpiDone() override { spiGate_.Leave(); }
     const char* FlowPath() override { return flowPath_; }
     void InvestorName(char out[16]) override;
 
@@ -143,6 +156,11 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     void Disconnect(int reason);
     bool WaitOrStop(unsigned ms);
     void SetPendingSocket(frontnet::SocketHandle socket);
+    // Each thread's last step; frees the object when Release left it to the
+    // threads and this was the last one.
+    void ThreadEnded();
+    // Leaves the object to its threads when one still runs (false when none does).
+    bool HandOverToThreads();
 
     std::atomic<int> stopRequested_{0};
     std::atomic<frontnet::SocketHandle> connectionSocket_{frontnet::kNoSocket};
@@ -151,7 +169,7 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     std::thread socketThread_;
     std::atomic<bool> started_{false};
     frontwire::DesCbc sessionKey_;
-    CThostFtdcTraderSpi* spi_ = nullptr;
+    SpiGate spiGate_;
     THOST_TE_RESUME_TYPE privateResumeType_ = THOST_TERT_QUICK;
     THOST_TE_RESUME_TYPE publicResumeType_ = THOST_TERT_QUICK;
     frontnet::FrontList fronts_;
@@ -168,10 +186,16 @@ class TraderApiImpl final : public CThostFtdcTraderApi, private LocalTaskEnv {
     std::uint64_t heartbeatClock_ = 0;
     unsigned heartbeatIntervalMs_ = 45000;
     unsigned rotationPauseMs_ = 1000;
+    unsigned releaseWaitMs_ = 10000;
+    static std::atomic<int> liveObjects_;
 
     std::mutex exitMutex_;
     std::condition_variable exitSignal_;
     bool socketThreadDone_ = false;
+
+    std::mutex lifeMutex_;
+    int threadsRunning_ = 0;
+    bool leftToThreads_ = false;
 };
 
 }  // namespace frontapi
