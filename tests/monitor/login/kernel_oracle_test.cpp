@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "OracleFigures.h"
 #include "OrderPlan.h"
 #include "SimulatorSteering.h"
 #include "TradingKernel.h"
@@ -38,9 +39,6 @@ constexpr int kStepsPerSeed = 30;
 constexpr int kStepsPerCheck = 10;
 constexpr int kAccountsPerSeed = 4;
 const int kSeeds[] = {1, 2, 3};
-
-// What is compared, keyed so that the first difference can be named.
-using Figures = std::map<std::string, double>;
 
 std::string Key(const char* instrument, char side, char hedge) {
     return std::string(instrument) + " " + side + hedge;
@@ -91,46 +89,6 @@ Figures FiguresOf(const AccountNode& account, const FundsRecord& funds) {
     f["funds available"] = funds.available;
     f["funds risk degree"] = funds.riskDegree;
     return f;
-}
-
-// The figures that differ beyond the service's rounding, the first one first
-// (at most forty): each detail's margin, each trade's commission and each
-// detail's profit are booked to the cent, so sums may differ by a cent per
-// record summed.
-// Position profits (and equity, available funds with them) may also differ by
-// the rounding of the averages the positions answer carries ("%.3f" on the
-// wire): averageSlack.
-std::string Differences(const Figures& kernel, const Figures& service, double cents,
-                        double averageSlack) {
-    std::map<std::string, std::pair<double, double>> both;
-    for (const auto& [key, value] : kernel) {
-        both[key].first = value;
-    }
-    for (const auto& [key, value] : service) {
-        both[key].second = value;
-    }
-    std::string out;
-    int count = 0;
-    for (const auto& [key, values] : both) {
-        double tolerance = 0.0000001;
-        if (key.rfind("funds risk", 0) == 0) {
-            tolerance = 0.0001;
-        } else if (key == "funds position profit" || key == "funds equity" ||
-                   key == "funds available") {
-            tolerance = cents + averageSlack;
-        } else if (key.rfind("funds", 0) == 0 || key.find(" margin") != std::string::npos ||
-                   key.find(" commission") != std::string::npos) {
-            tolerance = cents;
-        }
-        if (std::fabs(values.first - values.second) > tolerance && count++ < 40) {
-            char text[256];
-            std::snprintf(text, sizeof text, "%s%s: kernel %.4f, service %.4f",
-                          out.empty() ? "" : "\n    then ", key.c_str(), values.first,
-                          values.second);
-            out += text;
-        }
-    }
-    return out;
 }
 
 class KernelOracle : public ::testing::Test {
@@ -187,25 +145,12 @@ class KernelOracle : public ::testing::Test {
     }
     // Runs events until the bridge has been quiet for a while (counted from now:
     // what a step set off is still on its way).
-    void Settle() {
-        lastEventTick = GetTickCount();
-        Pump([&] { return GetTickCount() - lastEventTick > 500; }, 10000);
-    }
+    void Settle() { SettleUntilQuiet(lastEventTick); }
 
     // The contracts a step may trade: quoted futures with limits and a
     // combination of two of them.
     std::vector<const ContractRecord*> Tradable() const {
-        std::vector<const ContractRecord*> out;
-        const AccountNode& desk = *kernel->subAccounts[0];
-        for (int i = 0; i < desk.contractCount; ++i) {
-            const ContractRecord& c = desk.contracts[i];
-            if (c.productClass == '3'
-                    ? c.leg1[0] != 0 && std::strncmp(c.exchange, "DCE", 3) == 0
-                    : c.quote.upperLimit > c.quote.lowerLimit && c.quote.lowerLimit > 0) {
-                out.push_back(&c);
-            }
-        }
-        return out;
+        return TradableContracts(*kernel->subAccounts[0]);
     }
 
     // Asks the account's missing rates of the instrument, as the order panel does.
@@ -350,39 +295,7 @@ class KernelOracle : public ::testing::Test {
     // through the administration port (not through the bridge): "" when equal
     // to the kernel's within tolerance, else what differs.
     std::string CheckLedgerFunds(const AccountNode& account, double cents, double slack) {
-        const std::string reply = controlPort.Command(std::string("funds ") + account.code);
-        std::map<std::string, double> service;
-        std::stringstream words(reply);
-        std::string word;
-        words >> word;
-        if (word != "ok") {
-            return "funds " + std::string(account.code) + " -> " + reply;
-        }
-        while (words >> word) {
-            const size_t equals = word.find('=');
-            if (equals != std::string::npos) {
-                service[word.substr(0, equals)] = std::atof(word.c_str() + equals + 1);
-            }
-        }
-        const FundsRecord& f = account.funds;
-        Figures kernelFigures = {{"funds commission", f.commission},
-                                 {"funds close profit", f.closeProfit},
-                                 {"funds position profit", f.positionProfit},
-                                 {"funds margin", f.margin},
-                                 {"funds frozen", f.frozen},
-                                 {"funds deposits", f.depositsMinusWithdrawals},
-                                 {"funds equity", f.equity},
-                                 {"funds available", f.available}};
-        Figures serviceFigures = {
-            {"funds commission", service["commission"]},
-            {"funds close profit", service["closeprofit"]},
-            {"funds position profit", service["positionprofit"]},
-            {"funds margin", service["margin"]},
-            {"funds frozen", service["frozenmargin"] + service["frozencommission"]},
-            {"funds deposits", service["deposit"] - service["withdraw"]},
-            {"funds equity", service["balance"]},
-            {"funds available", service["available"]}};
-        return Differences(kernelFigures, serviceFigures, cents, slack);
+        return LedgerFundsDifferences(controlPort, account, cents, slack);
     }
 
     // Sets every account's figures, and those of their main accounts, against
@@ -398,12 +311,7 @@ class KernelOracle : public ::testing::Test {
         for (AccountNode* account : accounts) {
             kept[account->code] = FiguresOf(*account, account->funds);
             records[account->code] = account->details.Size() + account->trades.Size() + 1;
-            double slack = 0;
-            for (const PositionRecord& p : account->positions) {
-                const ContractRecord* contract = FindContract(*account, p.instrument);
-                slack += 0.0005 * p.volume * (contract != nullptr ? contract->volumeMultiple : 1);
-            }
-            slacks[account->code] = slack;
+            slacks[account->code] = AverageSlackOf(*account);
         }
         // A main account's funds as the kernel keeps them live, against the
         // service's ledger of that main account (the sum of its sub-accounts).
