@@ -53,7 +53,10 @@ void TraderSession::Stop() {
         ticker_.join();
     }
     if (api_ != nullptr) {
-        api_->Release();  // callbacks that still run see stopping_ and post nothing
+        // Callbacks under way meanwhile see stopping_ and post nothing. Release
+        // returns when none runs any more and none will start: the session may
+        // be freed then, with requests still queued in the library.
+        api_->Release();
         api_ = nullptr;
     }
     loggedIn_ = false;
