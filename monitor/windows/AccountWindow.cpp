@@ -38,7 +38,9 @@ AccountWindow::AccountWindow(PageFrame& frame, PageNode& node, const WindowSetti
                              TradingKernel& kernel)
     : PageWindow(frame, node, settings), kernel_(kernel), table_(KindOf(settings), ConvertGbk) {}
 
-AccountWindow::~AccountWindow() = default;
+AccountWindow::~AccountWindow() {
+    Close();  // before the list and the tab set go
+}
 
 int32_t& AccountWindow::StateField(int index) {
     return reinterpret_cast<int32_t*>(settings.state)[index];

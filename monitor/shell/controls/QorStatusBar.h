@@ -12,6 +12,8 @@ class QorStatusBar : public Wnd {
   public:
     static constexpr int kBoxes = 6;  // clocks 1..4, trading icon, quote icon
 
+    ~QorStatusBar() override { Destroy(); }  // before its own tooltip goes
+
     // tip: the main window's shared tooltip (null: the bar keeps its own).
     bool Create(HWND parent, const RECT& rect, const StatusSource* source, ETip* tip, int id = 0);
 

@@ -57,6 +57,7 @@ SkinList::SkinList(QorScroll* horizontalBar, QorScroll* verticalBar)
 }
 
 SkinList::~SkinList() {
+    Destroy();  // before the header and the paint buffer go
     if (paintDc != nullptr) {
         SelectObject(paintDc, paintDcBitmap);
         DeleteDC(paintDc);

@@ -26,6 +26,7 @@ PageFrame::PageFrame(const WindowKindTable& kinds, PageStore& store, std::functi
 
 PageFrame::~PageFrame() {
     CloseAll(false);
+    Dialog::Close();  // before the workspace goes
 }
 
 bool PageFrame::Create(HWND mainWindow, PageOpenMode mode, const std::string& path) {

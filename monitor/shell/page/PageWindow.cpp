@@ -15,7 +15,9 @@ PageWindow::PageWindow(PageFrame& frame, PageNode& node, const WindowSettings& s
     nextSequence += 16;
 }
 
-PageWindow::~PageWindow() = default;
+PageWindow::~PageWindow() {
+    Close();  // before the members go
+}
 
 bool PageWindow::Create() {
     if (!CreateModeless(ChildWindowTemplate(), frame.Handle())) {

@@ -7,6 +7,10 @@
 #include "shell/win/Wnd.h"
 
 Dialog::~Dialog() {
+    Close();
+}
+
+void Dialog::Close() {
     if (hwnd == nullptr) {
         return;
     }

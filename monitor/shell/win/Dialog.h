@@ -11,6 +11,9 @@ class Dialog {
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
     // Unhooks the object, then destroys a modeless dialog that is still open.
+    // A derived dialog whose members are windows or are read by its handlers
+    // calls Close first in its own destructor: by the time this one runs, its
+    // members are gone while the window could still reach its handlers.
     virtual ~Dialog();
 
     // Runs the dialog modally; returns the code given to End, or -1 when the
@@ -25,6 +28,8 @@ class Dialog {
 
     // Ends a modal dialog with the code, or destroys a modeless one.
     void End(INT_PTR code);
+    // Unhooks the object and closes the dialog if it is still open.
+    void Close();
 
     HWND Handle() const { return hwnd; }
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }

@@ -11,7 +11,9 @@ class Wnd {
     Wnd(const Wnd&) = delete;
     Wnd& operator=(const Wnd&) = delete;
     // Unhooks the object first, then destroys the window, so that no virtual
-    // handler runs on a half-destroyed object.
+    // handler runs on a half-destroyed object. A derived window whose members
+    // are windows or are read by its handlers calls Destroy first in its own
+    // destructor: by the time this one runs, its members are gone.
     virtual ~Wnd();
 
     // Registers a window class whose procedure is this base's (once per

@@ -216,3 +216,45 @@ TEST_F(SkinListTest, RowsArePaintedByParity) {
     EXPECT_EQ(rendering.Pixel(300, headerHeight + rowHeight + rowHeight / 2),
               CurrentSkin().colours.listRow1);
 }
+
+namespace {
+
+// Watches one window's WM_DESTROY and notes whether another window was still
+// bound to its object at that moment.
+struct DestroyWatch {
+    static HWND child;
+    static HWND parent;
+    static int destroys;
+    static bool parentStillBound;
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_DESTROY && message->hwnd == child) {
+            ++destroys;
+            parentStillBound = Wnd::FromHandle(parent) != nullptr;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+HWND DestroyWatch::child = nullptr;
+HWND DestroyWatch::parent = nullptr;
+int DestroyWatch::destroys = 0;
+bool DestroyWatch::parentStillBound = false;
+
+}  // namespace
+
+// The list's header is a member window: when the list object goes, the list
+// lets go of its window before the header does, so that nothing the header's
+// end sends reaches the list's handlers after its members are gone.
+TEST_F(SkinListTest, ListLetsGoOfItsWindowBeforeItsHeaderGoes) {
+    DestroyWatch::parent = list->Handle();
+    DestroyWatch::child = ListView_GetHeader(list->Handle());
+    ASSERT_NE(nullptr, DestroyWatch::child);
+    HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, DestroyWatch::Hook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    owner.list = nullptr;
+    list.reset();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(1, DestroyWatch::destroys);
+    EXPECT_FALSE(DestroyWatch::parentStillBound);
+}
