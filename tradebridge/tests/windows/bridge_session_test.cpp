@@ -507,6 +507,39 @@ TEST_F(BridgeSession, LoadChainOfTheDemoAdministrator) {
     EXPECT_EQ(dll.Stats().live, before.live);
 }
 
+// The kernel's reset after a large load: thousands of rate queries, which the
+// library answers itself, are still queued when the session ends. Each answer
+// reads the rate file, here as large as a big desk's, so that most are left.
+// Logging in again and ending again work the same; afterwards a session answers.
+TEST_F(BridgeSession, EndsWithLocallyAnsweredQueriesStillQueued) {
+    const std::string flow = root + "\\user\\flow";
+    for (int round = 0; round < 3; ++round) {
+        CreateDirectoryA(flow.c_str(), nullptr);
+        std::ofstream rates(flow + "\\param.dat", std::ios::binary);
+        for (int account = 0; account < 2000; ++account) {
+            rates << "[c0" << 1000000 + account << "]\r\n";
+            for (int instrument = 0; instrument < 10; ++instrument) {
+                rates << "cu25" << 10 + instrument << "=";
+                for (int field = 0; field < 24; ++field) {
+                    rates << "0.000" << field << "|";
+                }
+                rates << "\r\n";
+            }
+        }
+        rates.close();
+        LogIn();
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(dll.QueryCommissionRate(kSub, kSubCode, "cu2508", 1), 0);
+            ASSERT_EQ(dll.QueryMarginRate(kSub, kSubCode, "cu2508", nullptr, '1', 1), 0);
+        }
+        EXPECT_EQ(dll.TradeFinalize(window->Handle()), 0);
+    }
+    LogIn();
+    std::vector<BridgeEvent> groups = Step(BRIDGE_EV_GROUP, dll.QueryGroups());
+    EXPECT_GT(groups.size(), 1u);
+    EventWindow::Free(groups);
+}
+
 TEST_F(BridgeSession, RefusedLoginReachesTheKernelAsAFailure) {
     ASSERT_EQ(Initialize("not-the-password"), 0);
     BridgeEvent error;
