@@ -108,8 +108,26 @@ void PageFrame::DestroyPageWindow(PageWindow* window) {
                 SendMessageW(owned->Handle(), WM_CLOSE, 0, 0);
             }
             owned.reset();
-            return;
+            break;
         }
+    }
+    ForgetRequestsOf(window);
+}
+
+void PageFrame::ForgetRequestsOf(const PageWindow* window) {
+    if (hwnd == nullptr) {
+        return;  // no queue of the frame's to look at
+    }
+    std::vector<MSG> kept;
+    MSG message;
+    while (PeekMessageW(&message, hwnd, kFrameSplitTopBottom,
+                        kFrameChangeKindBase + kLastWindowKind, PM_REMOVE)) {
+        if (window != nullptr && message.lParam != reinterpret_cast<LPARAM>(window)) {
+            kept.push_back(message);
+        }
+    }
+    for (const MSG& request : kept) {
+        PostMessageW(hwnd, request.message, request.wParam, request.lParam);
     }
 }
 
@@ -371,6 +389,7 @@ void PageFrame::CloseAll(bool allowSave) {
     while (!order.empty()) {
         DestroyPageWindow(order.back());
     }
+    ForgetRequestsOf(nullptr);
     active = nullptr;
     root.reset();
 }

@@ -74,6 +74,10 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     PageWindow* MakeWindow(PageNode& leaf, const WindowSettings& settings);
     PageWindow* Known(LPARAM window) const;
     void DestroyPageWindow(PageWindow* window);
+    // Drops the requests still queued from a window that is gone (from every
+    // window when null): a new window may be made at the same address, and a
+    // stale split, close or detach must not reach it.
+    void ForgetRequestsOf(const PageWindow* window);
     void BuildNode(const PageFileNode& stored, PageNode& node);
     void DescribeNode(PageNode& node, PageFileNode& stored);
     void Split(PageWindow& window, SplitKind kind);

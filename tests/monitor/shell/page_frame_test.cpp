@@ -1,6 +1,10 @@
 // The page frame in real windows: split, close, detach and dock, kind
-// changes, bar drags with the mouse, saving and reopening, forwarding.
+// changes, bar drags with the mouse, saving and reopening, forwarding, and
+// requests of closed windows that must not reach new ones.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "ControlTestSupport.h"
 #include "shell/page/PageFrame.h"
@@ -18,12 +22,49 @@ class CountingWindow : public PageWindow {
 };
 std::vector<std::pair<int32_t, LPARAM>> CountingWindow::calls;
 
+// A window kind whose memory goes to the next window made, as the heap may
+// hand it out: the last one freed is taken first.
+class ReusedWindow : public PageWindow {
+  public:
+    using PageWindow::PageWindow;
+    static void* operator new(size_t size) {
+        if (size > sizeof(Slot) || freed.empty()) {
+            return ::operator new(size);
+        }
+        void* memory = freed.back();
+        freed.pop_back();
+        return memory;
+    }
+    static void operator delete(void* memory) {
+        for (Slot& slot : slots) {
+            if (memory == &slot) {
+                freed.push_back(memory);
+                return;
+            }
+        }
+        ::operator delete(memory);
+    }
+
+  private:
+    struct alignas(std::max_align_t) Slot {
+        unsigned char bytes[1024];
+    };
+    static Slot slots[2];
+    static std::vector<void*> freed;
+};
+static_assert(sizeof(ReusedWindow) <= 1024, "a slot holds the window");
+ReusedWindow::Slot ReusedWindow::slots[2];
+std::vector<void*> ReusedWindow::freed = {&ReusedWindow::slots[1], &ReusedWindow::slots[0]};
+
 class PageFrameTest : public testing::Test {
   protected:
     void SetUp() override {
         LoadDefaultSkin(0, 0);
         kinds.makers[3] = [](PageFrame& frame, PageNode& node, const WindowSettings& settings) {
             return std::unique_ptr<PageWindow>(new CountingWindow(frame, node, settings));
+        };
+        kinds.makers[2] = [](PageFrame& frame, PageNode& node, const WindowSettings& settings) {
+            return std::unique_ptr<PageWindow>(new ReusedWindow(frame, node, settings));
         };
         ASSERT_TRUE(parent.Create(800, 600));
         Open(PageOpenMode::kBlank, "");
@@ -258,6 +299,58 @@ TEST_F(PageFrameTest, RebuildEmptiesThePageAndReopensItFromItsFile) {
     EXPECT_EQ(frame->Windows()[1]->Kind(), 9);
     EXPECT_EQ(frame->PagePath(), path);
     ExpectPlaced(frame->Windows()[1], 402, 2, 798, 598);
+}
+
+TEST_F(PageFrameTest, RebuildWithAFloatingWindowKeepsItFloatingWhereItWas) {
+    ScratchDir dir;
+    Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
+    Post(kFrameSplitLeftRight, frame->Windows()[0]);
+    Post(kFrameChangeKindBase + 2, frame->Windows()[1]);
+    PageWindow* floating = frame->Windows()[1];
+    Post(kFrameDetachOrDock, floating);
+    ASSERT_EQ(GetParent(floating->Handle()), nullptr);
+    RECT where;
+    GetWindowRect(floating->Handle(), &where);
+    const std::vector<PageWindow*> before = frame->Windows();
+    ASSERT_TRUE(frame->WriteNew(dir.File("page.qpg"), "Floating"));
+
+    // Closing the floating window with the page asks the frame to dock it
+    // (as its close box does); the new windows take the old ones' memory.
+    frame->Rebuild(29);
+    frame->Rebuild(30);
+    PumpMessages(150);
+    ASSERT_EQ(frame->Windows().size(), 2u);
+    ASSERT_EQ(frame->Windows(), before);  // the same addresses: the fixture's point
+    PageWindow* reopened = frame->Windows()[1];
+    EXPECT_EQ(GetParent(reopened->Handle()), nullptr);
+    EXPECT_FALSE(GetWindowLongPtrW(reopened->Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(reopened->Node().detached);
+    RECT now;
+    GetWindowRect(reopened->Handle(), &now);
+    EXPECT_EQ(now.left, where.left);
+    EXPECT_EQ(now.top, where.top);
+    EXPECT_EQ(now.right, where.right);
+    EXPECT_EQ(now.bottom, where.bottom);
+    ExpectPlaced(frame->Windows()[0], 2, 2, 798, 598);  // the docked one has the page
+}
+
+TEST_F(PageFrameTest, RequestsOfClosedWindowsReachNoNewWindow) {
+    ScratchDir dir;
+    Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
+    const std::string path = dir.File("one.qpg");
+    ASSERT_TRUE(frame->WriteNew(path, "One"));
+    Post(kFrameSplitLeftRight, frame->Windows()[0]);
+    Post(kFrameChangeKindBase + 2, frame->Windows()[1]);
+    PageWindow* left = frame->Windows()[0];
+    // A split of the left window still waits when another page is opened,
+    // whose window is made where the left one was.
+    PostMessageW(frame->Handle(), kFrameSplitTopBottom, 0, reinterpret_cast<LPARAM>(left));
+    ASSERT_TRUE(frame->ReadPage(path));
+    ASSERT_EQ(frame->Windows().size(), 1u);
+    ASSERT_EQ(frame->Windows()[0], left);  // the same address: the fixture's point
+    PumpMessages(80);
+    ASSERT_EQ(frame->Windows().size(), 1u);
+    ExpectPlaced(frame->Windows()[0], 2, 2, 798, 598);
 }
 
 TEST_F(PageFrameTest, BlankWindowShowsItsHintInTheInverseColour) {
