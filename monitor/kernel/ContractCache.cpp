@@ -3,8 +3,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 std::string ContractCachePath(const std::string& userDirectory, char kind, const char* key) {
     const std::size_t keyLength = strnlen(key, sizeof(AccountHeader{}.key));
@@ -55,31 +57,26 @@ ContractCacheRead ReadOpenCache(std::FILE* file, int count, int32_t tradeDate,
     if (count < 1) {
         return ContractCacheRead::Unreadable;
     }
+    // The length is judged before anything is read, whatever the file holds.
     const long long size = _filelengthi64(_fileno(file));
-    const unsigned long long expected =
-        sizeof(int32_t) + sizeof(ContractRecord) * static_cast<unsigned long long>(count);
-    if (size < 0 || static_cast<unsigned long long>(size) != expected) {
+    const uint64_t expected = ContractCacheSize(count);
+    if (size < 0 || static_cast<uint64_t>(size) != expected) {
         *wrongLength = size >= 0;
         return ContractCacheRead::Unreadable;
     }
-    std::unique_ptr<ContractRecord[]> records(new (std::nothrow)
-                                                  ContractRecord[static_cast<std::size_t>(count)]);
-    if (records == nullptr) {
+    const std::size_t length = static_cast<std::size_t>(expected);
+    if (length != expected) {
         return ContractCacheRead::NoMemory;
     }
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[length]);
+    if (bytes == nullptr) {
+        return ContractCacheRead::NoMemory;
+    }
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes.get(), 1, length, file) != length) {
         return ContractCacheRead::Unreadable;
     }
-    int32_t date = 0;
-    const bool dated = std::fread(&date, sizeof date, 1, file) == 1 && date == tradeDate;
-    const std::size_t read = dated ? std::fread(records.get(), sizeof(ContractRecord),
-                                                static_cast<std::size_t>(count), file)
-                                   : 0;
-    if (read != static_cast<std::size_t>(count)) {
-        return ContractCacheRead::Unreadable;
-    }
-    *table = std::move(records);
-    return ContractCacheRead::Read;
+    return DecodeContractCache(std::string_view(bytes.get(), length), count, tradeDate, table,
+                               wrongLength);
 }
 
 }  // namespace

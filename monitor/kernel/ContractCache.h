@@ -10,15 +10,10 @@
 #include <string>
 
 #include "BridgeAbi.h"
+#include "ContractCacheFile.h"
 
 // userDirectory ends with a backslash; kind is the account kind character.
 std::string ContractCachePath(const std::string& userDirectory, char kind, const char* key);
-
-enum class ContractCacheRead {
-    Read,
-    Unreadable,  // missing, of the wrong length, another day's, or short
-    NoMemory,
-};
 
 class ContractCacheWriter {
   public:
