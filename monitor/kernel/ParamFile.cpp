@@ -5,14 +5,8 @@
 #include <cstdio>
 
 uint32_t ParamFile::MinQueryIntervalMs() const {
-    const int seconds =
-        static_cast<int>(GetPrivateProfileIntA("Param", "QueryInterval", 1, path_.c_str()));
-    if (seconds < 1) {
-        return 1000;
-    }
-    // Large values are kept as the longest interval a tick count can measure.
-    const uint64_t ms = static_cast<uint64_t>(seconds) * 1000;
-    return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(ms);
+    return QueryIntervalMs(
+        static_cast<int>(GetPrivateProfileIntA("Param", "QueryInterval", 1, path_.c_str())));
 }
 
 MarketHours ParamFile::Hours() const {
@@ -35,17 +29,9 @@ void ParamFile::Periods(ExchangePeriods (&periods)[kClockExchanges]) const {
 void ParamFile::TradingCodes(char codes[3]) const {
     char text[64] = {};
     GetPrivateProfileStringA("Param", "Trading", "4,2,0", text, sizeof text, path_.c_str());
-    codes[0] = '4';
-    codes[1] = '2';
-    codes[2] = '0';
-    // Codes the text does not give keep their defaults.
-    std::sscanf(text, "%c,%c,%c", &codes[0], &codes[1], &codes[2]);
+    ParseTradingCodes(text, codes);
 }
 
 int ParamFile::RiskMethod() const {
     return static_cast<int>(GetPrivateProfileIntA("param", "RiskMethod", 1, path_.c_str()));
-}
-
-bool ReconnectRefreshes(const MarketHours& hours, int32_t clock) {
-    return hours.open * 100 < clock && clock <= hours.close * 100;
 }

@@ -4,12 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ParamValues.h"
 #include "TradingPeriods.h"
-
-struct MarketHours {
-    int32_t open = 850;    // hhmm
-    int32_t close = 1530;  // hhmm
-};
 
 class ParamFile {
   public:
@@ -30,7 +26,3 @@ class ParamFile {
   private:
     std::string path_;
 };
-
-// Whether a reconnect of the trading connection at this exchange time
-// (hhmmss) starts a refresh: open x 100 < clock <= close x 100.
-bool ReconnectRefreshes(const MarketHours& hours, int32_t clock);
