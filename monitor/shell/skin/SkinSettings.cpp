@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/skin/SkinValues.h"
+
 namespace {
 
 // Values are read with a 64-byte buffer.
@@ -15,50 +17,6 @@ bool ReadValue(const std::string& iniPath, const char* section, const char* key,
     buffer[0] = '\0';
     GetPrivateProfileStringA(section, key, "", buffer, size, iniPath.c_str());
     return buffer[0] != '\0';
-}
-
-// A decimal number with optional sign and blanks before it; false when no digit.
-bool ParseDecimal(const char* text, long long* value) {
-    while (*text == ' ' || *text == '\t') {
-        ++text;
-    }
-    bool negative = false;
-    if (*text == '-' || *text == '+') {
-        negative = *text == '-';
-        ++text;
-    }
-    if (*text < '0' || *text > '9') {
-        return false;
-    }
-    long long result = 0;
-    while (*text >= '0' && *text <= '9') {
-        if (result < 100000000000LL) {  // beyond any pixel or colour; no overflow
-            result = result * 10 + (*text - '0');
-        }
-        ++text;
-    }
-    *value = negative ? -result : result;
-    return true;
-}
-
-// Reads a comma-separated integer and moves past the comma.
-bool TakeInt(const char** text, int* value) {
-    char* end = nullptr;
-    const long parsed = strtol(*text, &end, 0);  // "%i": decimal, 0x hex, 0 octal
-    if (end == *text) {
-        return false;
-    }
-    *value = static_cast<int>(parsed);
-    *text = end;
-    return true;
-}
-
-bool TakeComma(const char** text) {
-    if (**text != ',') {
-        return false;
-    }
-    ++*text;
-    return true;
 }
 
 struct ColourKey {
@@ -169,37 +127,29 @@ const RectKey kLoginKeys[] = {
 };
 
 bool ParseRect(const char* text, RECT* rect) {
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        if ((i > 0 && !TakeComma(&text)) || !TakeInt(&text, &values[i])) {
-            return false;
-        }
+    SkinBox box;
+    if (!ParseSkinBox(text, &box)) {
+        return false;
     }
-    *rect = RECT{values[0], values[1], values[0] + values[2], values[1] + values[3]};
+    *rect = RECT{box.left, box.top, box.right, box.bottom};
     return true;
 }
 
 }  // namespace
 
 bool ParseFontSetting(const char* value, FontSetting* font) {
-    int numbers[4];
-    const char* text = value;
-    for (int i = 0; i < 4; ++i) {
-        if ((i > 0 && !TakeComma(&text)) || !TakeInt(&text, &numbers[i])) {
-            return false;
-        }
-    }
-    if (!TakeComma(&text) || *text == '\0') {
+    SkinFontValue parts;
+    if (!ParseSkinFontValue(value, &parts)) {
         return false;
     }
     FontSetting parsed;
-    parsed.height = numbers[0];
-    parsed.bold = numbers[1] != 0;
-    parsed.italic = numbers[2] != 0;
-    parsed.underline = numbers[3] != 0;
+    parsed.height = parts.height;
+    parsed.bold = parts.bold;
+    parsed.italic = parts.italic;
+    parsed.underline = parts.underline;
     // The face is the rest of the value (face names may hold blanks), in GBK.
     wchar_t face[LF_FACESIZE * 2] = {};
-    const int length = MultiByteToWideChar(936, 0, text, -1, face, LF_FACESIZE * 2);
+    const int length = MultiByteToWideChar(936, 0, parts.face, -1, face, LF_FACESIZE * 2);
     if (length <= 1) {
         return false;
     }
@@ -212,7 +162,8 @@ bool ParseFontSetting(const char* value, FontSetting* font) {
 int ReadSkinInt(const std::string& iniPath, const char* section, const char* key, int fallback) {
     char buffer[kValueBuffer];
     long long value = 0;
-    if (!ReadValue(iniPath, section, key, buffer, kValueBuffer) || !ParseDecimal(buffer, &value)) {
+    if (!ReadValue(iniPath, section, key, buffer, kValueBuffer) ||
+        !ParseSkinDecimal(buffer, &value)) {
         return fallback;
     }
     return static_cast<int>(value);
@@ -221,12 +172,12 @@ int ReadSkinInt(const std::string& iniPath, const char* section, const char* key
 COLORREF ReadSkinColour(const std::string& iniPath, const char* section, const char* key,
                         COLORREF fallback) {
     char buffer[kValueBuffer];
-    long long value = 0;
-    if (!ReadValue(iniPath, section, key, buffer, kValueBuffer) || !ParseDecimal(buffer, &value) ||
-        value < 0) {
+    uint32_t colour = 0;
+    if (!ReadValue(iniPath, section, key, buffer, kValueBuffer) ||
+        !ParseSkinColour(buffer, &colour)) {
         return fallback;
     }
-    return static_cast<COLORREF>(value & 0xFFFFFF);
+    return static_cast<COLORREF>(colour);
 }
 
 RECT ReadSkinRect(const std::string& iniPath, const char* section, const char* key,

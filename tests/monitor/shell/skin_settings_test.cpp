@@ -2,6 +2,7 @@
 // the font format, the login layout, the selection in "user.ini".
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "KernelTestSupport.h"
@@ -241,6 +242,22 @@ TEST(SkinSettings, EveryKeyIsRead) {
     EXPECT_EQ(s.consignA.textColor, 32u);
     EXPECT_EQ(s.consignB.volumeColor, 33u);
     EXPECT_EQ(s.consignB.grid, 34u);
+}
+
+// A rectangle whose right or bottom edge falls outside the int range is no
+// rectangle: the default is used. In range, "%i" reads hex and octal too.
+TEST(SkinSettings, RectanglesBeyondTheIntRangeGiveTheDefault) {
+    ScratchDir dir;
+    WriteTextFile(dir.File("skin.ini"),
+                  "[Login]\r\nVerify=2147483647,0,1,0\r\nEdit1=1,-2147483648,0,-1\r\n"
+                  "Button1=99999999999,0,1,1\r\nCheck1=0x10,010,5,5\r\n"
+                  "Button2=-2147483648,0,2147483647,0\r\n");
+    const SkinSettings s = ReadSkinSettings(dir.File("skin.ini"));
+    EXPECT_TRUE(SameRect(s.login.verify, RECT{459, 359, 459 + 88, 359 + 30}));
+    EXPECT_TRUE(SameRect(s.login.edit1, RECT{342, 247, 342 + 234, 247 + 17}));
+    EXPECT_TRUE(SameRect(s.login.button1, RECT{458, 417, 458 + 74, 417 + 25}));
+    EXPECT_TRUE(SameRect(s.login.check1, RECT{16, 8, 21, 13}));
+    EXPECT_TRUE(SameRect(s.login.button2, RECT{INT_MIN, 0, -1, 0}));
 }
 
 TEST(SkinSettings, DecimalColoursAreRedGreenBlue) {
