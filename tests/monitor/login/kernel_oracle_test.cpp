@@ -232,9 +232,8 @@ class KernelOracle : public ::testing::Test {
         char offset = '0';
         int volume = 1 + pick(combination ? 2 : 40);
         const bool closeToday = kernel->Bridge().ProcessCloseToday(own) != 0;
-        // Closes take what the account holds on the other side (not on CFFEX,
-        // where the service charges the close-today rate on today's lots).
-        if (kind >= 6 && !combination && std::strcmp(own->exchange, "CFFEX") != 0) {
+        // Closes take what the account holds on the other side.
+        if (kind >= 6 && !combination) {
             const ClosableVolumes closable =
                 CountClosable(account, own->instrument, direction, '1');
             if (closeToday && closable.todayAvailable > 0 && pick(2) == 0) {
