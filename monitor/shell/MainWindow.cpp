@@ -12,6 +12,8 @@
 #include "TradingKernel.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
+#include "shell/ExitQuestion.h"
+#include "shell/FundsDialog.h"
 #include "shell/GbkText.h"
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
@@ -134,6 +136,7 @@ bool MainWindow::OnInitDialog() {
     if (workspace_->FrameHandle() != nullptr) {
         SetFocus(workspace_->FrameHandle());
     }
+    closeWindowKey_.Install(hwnd, ID_PAGE_CLOSEWINDOW);
     PostMessageW(hwnd, kKernelNotifyMessage, kNotifySubscribe, 0);
     return false;
 }
@@ -217,6 +220,17 @@ void MainWindow::ShowAbout() {
     about.RunModal(GetModuleHandleW(nullptr), IDD_ABOUT, hwnd);
 }
 
+void MainWindow::ShowFunds() {
+    AccountNode* account = kernel_.selectedAccount;
+    if (account == nullptr || !kernel_.QueryFunds(account)) {
+        return;
+    }
+    FundsDialog dialog(*account);
+    fundsDialog_ = &dialog;
+    dialog.Run(hwnd);
+    fundsDialog_ = nullptr;
+}
+
 bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
     switch (id) {
         case IDOK:
@@ -237,6 +251,12 @@ bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
             return true;
         case ID_PAGE_AUTOSAVE:
             ToggleAutoSave();
+            return true;
+        case ID_QUERY_FUNDS:
+            ShowFunds();
+            return true;
+        case ID_QUERY_REFRESH:
+            kernel_.Refresh();  // refused with its own text when too soon or still running
             return true;
         case ID_QUERY_SETTLEMENT:
             if (kernel_.selectedAccount == nullptr) {
@@ -340,6 +360,15 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
             }
             LocateSelectedContract(data);
             break;
+        case kNotifySubAccount:
+        case kNotifyMainAccount:
+            if (fundsDialog_ != nullptr) {
+                fundsDialog_->OnFundsChanged(code, argument);
+            }
+            if (workspace_ != nullptr) {
+                workspace_->OnKernelNotify(code, argument, data);
+            }
+            break;
         case kNotifyAutoExit:
             autoExit_ = true;
             PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -368,12 +397,32 @@ void MainWindow::LocateSelectedContract(LPARAM data) {
     }
 }
 
+bool MainWindow::ConfirmShutdown() {
+    PageFrame* frame = workspace_ != nullptr ? workspace_->Frame() : nullptr;
+    ExitQuestionParts parts;
+    parts.ask = [this](const wchar_t* text, UINT flags) {
+        return MessageBoxW(hwnd, text, L"确认", flags);
+    };
+    parts.pageHasFile = [frame] { return frame == nullptr || !frame->PagePath().empty(); };
+    parts.hasBlankWindow = [frame] { return frame != nullptr && frame->HasBlankWindow(); };
+    parts.refuseBlankWindows = [this] {
+        MessageBoxW(hwnd, L"请先指定空白窗口的内容。  ", L"提示", MB_OK | MB_ICONINFORMATION);
+    };
+    parts.saveAs = [this] { workspace_->OnCommand(ID_PAGE_SAVEAS); };
+    return ConfirmExit(autoExit_, parts);
+}
+
 void MainWindow::Shutdown() {
-    if (!autoExit_ && MessageBoxW(hwnd, L"退出Kestrel？  ", L"确认",
-                                  MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
+    if (!ConfirmShutdown()) {
         return;
     }
+    closeWindowKey_.Remove();
     if (workspace_ != nullptr) {
+        // The next start opens the page the user had last.
+        const PageFrame* frame = workspace_->Frame();
+        if (frame != nullptr && !frame->PagePath().empty()) {
+            WritePrivateProfileStringA("Page", "Last", frame->PagePath().c_str(), kUserIni);
+        }
         workspace_->Shutdown();
     }
     kernel_.Reset();

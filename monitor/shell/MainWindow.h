@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "shell/CloseWindowKey.h"
 #include "shell/controls/ETip.h"
 #include "shell/controls/QorStatusBar.h"
 #include "shell/controls/QorTabSet.h"
 #include "shell/controls/StatusSource.h"
 #include "shell/win/Dialog.h"
 
+class FundsDialog;
 class PageWorkspace;
 class TradingKernel;
 class WindowMessageSink;
@@ -47,6 +49,10 @@ class MainWindow : public Dialog {
     void Lock();
     void OpenFolder(const std::string& path, const wchar_t* failure);
     void ShowAbout();
+    // The funds dialog of the selected account, once its funds query went out.
+    void ShowFunds();
+    // The question before the window ends (saving a page never saved).
+    bool ConfirmShutdown();
     void OnKernelNotify(int code, int argument, LPARAM data);
     // After KernelNotify 31: KernelNotify 21 with the selected account's
     // position in the announced contract, when it holds one.
@@ -68,4 +74,6 @@ class MainWindow : public Dialog {
     QorStatusBar statusBar_;
     QorTabSet tabSet_;
     HICON icon_ = nullptr;
+    FundsDialog* fundsDialog_ = nullptr;  // while it is open
+    CloseWindowKey closeWindowKey_;
 };

@@ -3,7 +3,9 @@
 # skin's; Escape and Enter do nothing, the lock hides it until the right
 # password is typed into the unlock dialog (a wrong one is refused), closing
 # asks "退出Kestrel？  " and "否" keeps it open, "是" ends it and stores its
-# placement in user.ini.
+# placement and its page in user.ini. Ctrl+F4 closes the active window of the
+# page. On a new page closing asks "是否保存当前页面？  " instead: "是" with a
+# blank window is refused, "取消" keeps the window, "否" ends it unsaved.
 #   main_window_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
 set -uo pipefail
 src=$1 dir=$2 bin=$3 out=$4
@@ -21,9 +23,23 @@ fail() {
 probe() { DISPLAY=$("$src/scripts/wine-display" current "$dir") "$QOR_WINE" "$bin/window_probe.exe" "$@" | tr -d '\r'; }
 visible() { DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
+# Panes' borders on the row 180 pixels down the shot, away from its edges:
+# the number of pixels that are not the blank pane's light grey.
+borders() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+width = shot.size[0]
+print(sum(1 for x in range(40, width - 40) if min(shot.getpixel((x, 180))) < 200))
+PY
+}
+
 rm -rf "$out"
 mkdir -p "$out/program"
-cp -r "$bin/skin" "$out/program/" 2>/dev/null
+cp -r "$bin/skin" "$bin/syspage" "$out/program/" 2>/dev/null
+# The last page is a file that is gone: the default page opens instead.
+printf '[Page]\r\nLast=.\\user\\page\\qrpage9.qpg\r\n' >"$out/program/user.ini"
 pid=$("$gui" start "$dir" "$bin/main_window_host.exe" "$(winepath_of "$out/program")") || fail "start"
 main=$("$gui" wait "$dir" '^8001 - Kestrel$' 60 "$pid") || fail "no main window"
 sleep 1
@@ -54,6 +70,15 @@ PY
 "$gui" keys "$dir" "$main" Escape Return
 sleep 1
 visible '^8001 - Kestrel$' || fail "Escape or Enter closed the main window"
+
+# Ctrl+F4 closes the active window (the top left one): its neighbour takes
+# the whole top row, no border is left between them.
+"$gui" shot "$dir" "$out/before-close.png" "$main"
+[ "$(borders "$out/before-close.png")" -gt 0 ] || fail "no border between the top windows"
+"$gui" keys "$dir" "$main" ctrl+F4
+sleep 1
+"$gui" shot "$dir" "$out/after-close.png" "$main"
+[ "$(borders "$out/after-close.png")" = 0 ] || fail "Ctrl+F4 closed no window ($out/after-close.png)"
 
 # 系统 > 锁定 (&L) from the keyboard: F10 to the menu bar, Down opens 系统.
 "$gui" keys "$dir" "$main" F10 Down
@@ -96,4 +121,37 @@ question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothi
 code=$("$gui" finish "$dir" "$pid" 30)
 [ "$code" = 0 ] || fail "the host ended with $code"
 grep -a -q '^WndPos=0,' "$out/program/user.ini" || fail "no placement stored: $(cat "$out/program/user.ini")"
-echo "main window: Escape kept it, lock and unlock, exit question, placement stored"
+grep -a -q -F 'Last=.\syspage\Default.qpg' "$out/program/user.ini" ||
+  fail "the page shown last is not the last page: $(cat "$out/program/user.ini")"
+
+# A new page (页面 > 新建页面) has no file: closing offers to save it.
+pid=$("$gui" start "$dir" "$bin/main_window_host.exe" "$(winepath_of "$out/program")") || fail "start again"
+main=$("$gui" wait "$dir" '^8001 - Kestrel$' 60 "$pid") || fail "no main window the second time"
+sleep 1
+"$gui" keys "$dir" "$main" F10 Right Down
+DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool key --delay 150 Return
+sleep 1
+"$gui" keys "$dir" "$main" alt+F4
+question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing a new page asked nothing"
+[ "$(probe '确认' 65535)" = "是否保存当前页面？  " ] || fail "new page question: $(probe '确认' 65535)"
+"$gui" shot "$dir" "$out/save-question.png" "$question"
+"$gui" keys "$dir" "$question" y  # 是: the page's window is still blank
+notice=$("$gui" wait "$dir" '^提示$' 20 "$pid") || fail "saving a blank window was not refused"
+[ "$(probe '提示' 65535)" = "请先指定空白窗口的内容。  " ] || fail "blank notice: $(probe '提示' 65535)"
+"$gui" keys "$dir" "$notice" Return
+for _ in $(seq 25); do visible '^提示$' || break; sleep 0.2; done
+visible '^8001 - Kestrel$' || fail "the refused save closed the main window"
+"$gui" keys "$dir" "$main" alt+F4
+question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothing after the notice"
+"$gui" keys "$dir" "$question" Escape  # 取消
+for _ in $(seq 25); do visible '^确认$' || break; sleep 0.2; done
+visible '^8001 - Kestrel$' || fail "取消 closed the main window"
+"$gui" keys "$dir" "$main" alt+F4
+question=$("$gui" wait "$dir" '^确认$' 20 "$pid") || fail "closing asked nothing the third time"
+"$gui" keys "$dir" "$question" Return  # 否, the default
+code=$("$gui" finish "$dir" "$pid" 30)
+[ "$code" = 0 ] || fail "the host ended with $code after 否"
+[ -z "$(ls "$out/program/user/page" 2>/dev/null)" ] || fail "否 saved the page"
+grep -a -q -F 'Last=.\syspage\Default.qpg' "$out/program/user.ini" ||
+  fail "a page never saved replaced the last page: $(cat "$out/program/user.ini")"
+echo "main window: Escape kept it, lock and unlock, Ctrl+F4, exit question, placement and last page stored, a new page's save question"
