@@ -8,6 +8,10 @@ using namespace load_chain_desk;
 
 TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     MakeKernel();
+    // cu2405's details (one lot of today, one of yesterday) cover its position.
+    desk->desk[0].details[0].openPrice = 3000;
+    desk->desk[0].details[1].openPrice = 2990;
+    desk->quotes[0].preSettlement = 3020500;  // 3020.5
     Login();
     ASSERT_TRUE(Loaded()) << Failure().size();
     EXPECT_TRUE(Texts(1).empty());
@@ -126,7 +130,9 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     EXPECT_EQ(0, m.contracts[2].commission.openPerLot);  // the main account holds no m2501
 
     // Orders sorted, the trade's spelling and order system number, positions
-    // sorted with the bridge's values, details sorted, funds replaced.
+    // sorted with the bridge's values (the exact averages of the details
+    // where they cover the position: the answer carries them to three
+    // places), details sorted, funds replaced.
     ASSERT_EQ(2, a.orders.Size());
     EXPECT_EQ(3, a.orders[0].orderNumber);
     EXPECT_EQ(5, a.orders[1].orderNumber);
@@ -136,8 +142,10 @@ TEST_F(LoadChainTest, SmallDeskLoadsEveryStepInOrder) {
     ASSERT_EQ(2, a.positions.Size());
     EXPECT_STREQ("SR405", a.positions[0].instrument);
     EXPECT_STREQ("cu2405", a.positions[1].instrument);
-    EXPECT_EQ(3000.5, a.positions[1].openAverage);
-    EXPECT_EQ(3010.25, a.positions[1].holdingAverage);
+    EXPECT_EQ(3000.5, a.positions[0].openAverage);  // no details: the answer's
+    EXPECT_EQ(3010.25, a.positions[0].holdingAverage);
+    EXPECT_EQ(2995, a.positions[1].openAverage);        // (3000 + 2990) / 2
+    EXPECT_EQ(3010.25, a.positions[1].holdingAverage);  // today's 3000, yesterday's at 3020.5
     ASSERT_EQ(2, a.details.Size());
     EXPECT_EQ(20240130, a.details[0].openDate);
     EXPECT_EQ(100000, a.funds.previousEquity);
