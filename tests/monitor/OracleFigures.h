@@ -144,3 +144,17 @@ inline void SettleUntilQuiet(DWORD& lastEventTick) {
     lastEventTick = GetTickCount();
     PumpMessagesUntil([&] { return GetTickCount() - lastEventTick > 500; }, 10000);
 }
+
+// The seeds a run takes: those listed in the environment variable (blank
+// separated), else the test's own.
+inline std::vector<int> SeedsToRun(const char* variable, const std::vector<int>& defaults) {
+    std::vector<int> seeds;
+    if (const char* chosen = std::getenv(variable)) {
+        std::stringstream list(chosen);
+        int seed;
+        while (list >> seed) {
+            seeds.push_back(seed);
+        }
+    }
+    return seeds.empty() ? defaults : seeds;
+}

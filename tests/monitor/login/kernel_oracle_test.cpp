@@ -38,7 +38,7 @@ namespace {
 constexpr int kStepsPerSeed = 30;
 constexpr int kStepsPerCheck = 10;
 constexpr int kAccountsPerSeed = 4;
-const int kSeeds[] = {1, 2, 3};
+const std::vector<int> kSeeds = {1, 2, 3};
 
 std::string Key(const char* instrument, char side, char hedge) {
     return std::string(instrument) + " " + side + hedge;
@@ -363,21 +363,6 @@ class KernelOracle : public ::testing::Test {
     std::map<const AccountNode*, FundsRecord> serviceFunds;  // as the bridge brought them
 };
 
-std::vector<int> SeedsToRun() {
-    std::vector<int> seeds;
-    if (const char* chosen = std::getenv("QOR_ORACLE_SEEDS")) {
-        std::stringstream list(chosen);
-        int seed;
-        while (list >> seed) {
-            seeds.push_back(seed);
-        }
-    }
-    if (seeds.empty()) {
-        seeds.assign(std::begin(kSeeds), std::end(kSeeds));
-    }
-    return seeds;
-}
-
 }  // namespace
 
 TEST_F(KernelOracle, SeededSessionsKeepTheServicesFiguresToTheLotAndTheCent) {
@@ -389,7 +374,7 @@ TEST_F(KernelOracle, SeededSessionsKeepTheServicesFiguresToTheLotAndTheCent) {
     const char* every = std::getenv("QOR_ORACLE_CHECK_EVERY");  // to narrow a failure down
     const int checkEvery =
         every != nullptr && std::atoi(every) > 0 ? std::atoi(every) : kStepsPerCheck;
-    for (int seed : SeedsToRun()) {
+    for (int seed : SeedsToRun("QOR_ORACLE_SEEDS", kSeeds)) {
         // Each seed trades its own block of sub-accounts, so that one seed
         // replayed alone meets the same accounts in the same state.
         const int blocks = accountCount / kAccountsPerSeed;

@@ -44,7 +44,7 @@ namespace {
 
 constexpr int kStepsPerSeed = 40;
 constexpr int kStepsPerCheck = 10;
-const int kSeeds[] = {1, 2, 3};
+const std::vector<int> kSeeds = {1, 2, 3};
 // The sub-accounts of the demo desk that hold nothing at login; each seed
 // trades one of them besides a block of accounts that do.
 const int kBlankAccounts[] = {1000004, 1000006, 1000009};
@@ -663,21 +663,6 @@ class KernelWatch : public ::testing::Test {
     Terminal terminal;
 };
 
-std::vector<int> SeedsToRun() {
-    std::vector<int> seeds;
-    if (const char* chosen = std::getenv("QOR_WATCH_SEEDS")) {
-        std::stringstream list(chosen);
-        int seed;
-        while (list >> seed) {
-            seeds.push_back(seed);
-        }
-    }
-    if (seeds.empty()) {
-        seeds.assign(std::begin(kSeeds), std::end(kSeeds));
-    }
-    return seeds;
-}
-
 }  // namespace
 
 TEST_F(KernelWatch, TheSubAccountsTradeFromTheirOwnTerminalAndTheFundsKeepTheServicesFigures) {
@@ -694,7 +679,7 @@ TEST_F(KernelWatch, TheSubAccountsTradeFromTheirOwnTerminalAndTheFundsKeepTheSer
     }
     const int blocks = static_cast<int>(held.size()) / kHeldPerSeed;
     ASSERT_GE(blocks, 3);
-    for (int seed : SeedsToRun()) {
+    for (int seed : SeedsToRun("QOR_WATCH_SEEDS", kSeeds)) {
         // Each seed trades its own accounts, so that one seed replayed alone
         // meets them in the same state.
         std::vector<AccountNode*> accounts = {&Account(kBlankAccounts[seed % 3])};
