@@ -73,6 +73,28 @@ std::string ReadProfile(const char* file, const char* section, const char* key,
     return value;
 }
 
+// A click on the main window while a box or dialog it owns is up (the main
+// window is disabled): that window comes to the front, so that the user
+// finds what the program waits for.
+void BringOwnedWindowForward(HWND owner) {
+    HWND popup = GetLastActivePopup(owner);
+    if (popup == nullptr || popup == owner || !IsWindowVisible(popup)) {
+        return;
+    }
+    // Out of its band of the order and back to the top of it: a window that
+    // leads the order already is placed again over whatever covers it.
+    const bool topmost = (GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(popup, topmost ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, keep);
+    SetWindowPos(popup, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, keep);
+    SetForegroundWindow(popup);
+}
+
+bool IsButtonDown(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(TradingKernel& kernel, WindowMessageSink& sink, std::string userRoot,
@@ -200,10 +222,18 @@ void MainWindow::ToggleAutoSave() {
 }
 
 void MainWindow::Lock() {
+    // The floating windows go too: a locked desk shows no account data.
+    PageFrame* frame = workspace_ != nullptr ? workspace_->Frame() : nullptr;
+    if (frame != nullptr) {
+        frame->ShowDetached(false);
+    }
     ShowWindow(hwnd, SW_HIDE);
     UnlockDialog unlock(AdministratorId(), loginPassword_);
     unlock.Run(hwnd);
     ShowWindow(hwnd, SW_SHOW);
+    if (frame != nullptr && frame == workspace_->Frame()) {
+        frame->ShowDetached(true);
+    }
     SetForegroundWindow(hwnd);
 }
 
@@ -288,6 +318,12 @@ bool MainWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
             return true;
         default:
             if (ChooseFontSet(id, GetMenu(hwnd), hwnd)) {
+                // The tabs measure their captions again in the new font, and
+                // the bottom bar takes the new font set's height.
+                if (workspace_ != nullptr) {
+                    workspace_->RebuildTabs();
+                }
+                Layout();
                 return true;
             }
             return workspace_ != nullptr && workspace_->OnCommand(id);
@@ -310,6 +346,11 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
                 DrawBottomTabSet(tabSet_, draw->hDC, draw->rcItem, true);
                 *result = TRUE;
                 return true;
+            }
+            return Dialog::OnMessage(message, wParam, lParam, result);
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == static_cast<WORD>(HTERROR) && IsButtonDown(HIWORD(lParam))) {
+                BringOwnedWindowForward(hwnd);
             }
             return Dialog::OnMessage(message, wParam, lParam, result);
         case WM_CLOSE:

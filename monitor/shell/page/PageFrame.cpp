@@ -183,7 +183,19 @@ void PageFrame::Activate(PageWindow* window) {
     window->SetActive(true);
     InvalidateRect(hwnd, nullptr, TRUE);
     ShowWindow(window->Handle(), SW_SHOWNA);
-    SetFocus(window->Handle());
+    // A click on one of its controls keeps the focus there.
+    HWND focus = GetFocus();
+    if (focus != window->Handle() && !IsChild(window->Handle(), focus)) {
+        SetFocus(window->Handle());
+    }
+}
+
+void PageFrame::ShowDetached(bool shown) {
+    for (PageWindow* window : order) {
+        if (window->Node().detached && window->Handle() != nullptr) {
+            ShowWindow(window->Handle(), shown ? SW_SHOWNA : SW_HIDE);
+        }
+    }
 }
 
 void PageFrame::Split(PageWindow& window, SplitKind kind) {

@@ -56,6 +56,8 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     void CollectSubscriptions(SubscriptionEntry* list, int* count, int max);
 
     void Activate(PageWindow* window);
+    // Hides the floating windows (while the program is locked) or shows them again.
+    void ShowDetached(bool shown);
     void LayoutAll();
     void RepaintBorders();
     void UpdateOtherWindows(PageWindow* except);

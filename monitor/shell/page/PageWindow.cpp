@@ -172,6 +172,13 @@ bool PageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
                 return true;
             }
             return false;
+        case WM_PARENTNOTIFY:
+            // A click on one of its controls (a list, a tab set covers the
+            // window's own surface) activates the window as a click on it would.
+            if (LOWORD(wParam) == WM_LBUTTONDOWN && !active) {
+                frame.Activate(this);
+            }
+            return false;
         case kWindowLaidOut:
             if (!laidOut) {
                 laidOut = true;
