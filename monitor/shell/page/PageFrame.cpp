@@ -324,17 +324,22 @@ void PageFrame::BuildNode(const PageFileNode& stored, PageNode& node) {
 }
 
 bool PageFrame::ReadPage(const std::string& path) {
+    std::string bytes;
+    PageFileContent content;
+    const bool ok = store.Read(path, bytes) && ParsePage(bytes, content) == PageFileError::kNone;
+    ShowPage(path, ok ? &content.top : nullptr);
+    return ok;
+}
+
+void PageFrame::ShowPage(const std::string& path, const PageFileNode* top) {
     CloseAll(false);
     root = std::make_unique<PageNode>();
     root->width = clientWidth;
     root->height = clientHeight;
     pagePath = path;
-    std::string bytes;
-    PageFileContent content;
-    const bool ok = store.Read(path, bytes) && ParsePage(bytes, content) == PageFileError::kNone;
     root->SetFirst(std::make_unique<PageNode>());
-    if (ok) {
-        BuildNode(content.top, *root->first);
+    if (top != nullptr) {
+        BuildNode(*top, *root->first);
     } else {
         pagePath = kDefaultPageMark;
         WindowSettings quotes;
@@ -346,7 +351,6 @@ bool PageFrame::ReadPage(const std::string& path) {
     }
     LayoutAll();
     InvalidateRect(hwnd, nullptr, TRUE);
-    return ok;
 }
 
 void PageFrame::DescribeNode(PageNode& node, PageFileNode& stored) {
@@ -408,10 +412,17 @@ void PageFrame::CloseAll(bool allowSave) {
 
 void PageFrame::Rebuild(int code) {
     if (code == 29) {
+        rebuildFrom = order.empty() ? nullptr : std::make_unique<PageFileNode>(Describe());
         CloseAll(true);
         SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     } else if (code == 30) {
-        ReadPage(pagePath.empty() ? std::string(kDefaultPagePath) : pagePath);
+        const std::string path = pagePath.empty() ? std::string(kDefaultPagePath) : pagePath;
+        if (rebuildFrom != nullptr) {
+            ShowPage(path, rebuildFrom.get());
+            rebuildFrom.reset();
+        } else {
+            ReadPage(path);
+        }
         SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }

@@ -39,6 +39,8 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     // Reads a page file into the frame (windows built, first one active, full
     // layout). A file that cannot be read opens as "Default" with one quotes window.
     bool ReadPage(const std::string& path);
+    // The same with a stored tree instead of a file's (path is the page's own).
+    void ShowPage(const std::string& path, const PageFileNode* top);
     // The tree as stored, after every window saved its layout into its node.
     PageFileNode Describe();
     // In place: the file must exist; the 64 bytes at offset 8 are kept.
@@ -47,7 +49,10 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     bool WriteNew(const std::string& path, const std::string& name);
     // Closes every window (saving first when autoSave says so) and frees the tree.
     void CloseAll(bool allowSave = true);
-    // KernelNotify 29 (empty the page) and 30 (reopen it from its file).
+    // KernelNotify 29 (empty the page) and 30 (build it again). The page comes
+    // back as it was before 29, splits and floating windows the user has not
+    // saved included (a new page has no file to read them from); only a page
+    // that held no window is read from its file.
     void Rebuild(int code);
     // Forwards a kernel notification to the windows, last created first.
     void Forward(int code, int argument, LPARAM data);
@@ -100,6 +105,8 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     PageWindow* active = nullptr;
     PageOpenMode openMode = PageOpenMode::kLastPage;
     std::string pagePath;
+    // The page as it stood when a rebuild emptied it.
+    std::unique_ptr<PageFileNode> rebuildFrom;
     int clientWidth = 0;
     int clientHeight = 0;
     PageHit drag;

@@ -301,6 +301,25 @@ TEST_F(PageFrameTest, RebuildEmptiesThePageAndReopensItFromItsFile) {
     ExpectPlaced(frame->Windows()[1], 402, 2, 798, 598);
 }
 
+// A change of the font set empties the page and builds it again: what the user
+// built and has not saved (a new page has no file at all) comes back as it was.
+TEST_F(PageFrameTest, RebuildKeepsWhatWasNotSaved) {
+    ScratchDir dir;
+    const std::string path = dir.File("page.qpg");
+    Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
+    ASSERT_TRUE(frame->WriteNew(path, "Saved with one window"));
+    Post(kFrameSplitLeftRight, frame->Windows()[0]);
+    Post(kFrameChangeKindBase + 9, frame->Windows()[1]);
+    frame->Rebuild(29);
+    frame->Rebuild(30);
+    PumpMessages(80);
+    ASSERT_EQ(frame->Windows().size(), 2u);
+    EXPECT_EQ(frame->Windows()[0]->Kind(), 2);
+    EXPECT_EQ(frame->Windows()[1]->Kind(), 9);
+    EXPECT_EQ(frame->PagePath(), path);
+    ExpectPlaced(frame->Windows()[1], 402, 2, 798, 598);
+}
+
 TEST_F(PageFrameTest, RebuildWithAFloatingWindowKeepsItFloatingWhereItWas) {
     ScratchDir dir;
     Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
