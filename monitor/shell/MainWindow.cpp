@@ -35,7 +35,10 @@ class AboutDialog : public Dialog {
         wchar_t version[64];
         wsprintfW(version, L"<a>%u.%u.%u</a>", 1u, 4u, 20u);
         SetDlgItemTextW(hwnd, IDC_ABOUT_VERSION, version);
-        return true;
+        // The focus goes to 确定, not to the first link: Enter closes the box
+        // instead of opening the browser.
+        SetFocus(GetDlgItem(hwnd, IDOK));
+        return false;
     }
     bool OnNotify(NMHDR* header, LRESULT* result) override {
         if (header->code != NM_CLICK && header->code != NM_RETURN) {

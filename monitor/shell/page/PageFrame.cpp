@@ -416,12 +416,13 @@ void PageFrame::Rebuild(int code) {
         CloseAll(true);
         SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     } else if (code == 30) {
-        const std::string path = pagePath.empty() ? std::string(kDefaultPagePath) : pagePath;
         if (rebuildFrom != nullptr) {
+            // The page keeps its path: a new page stays without a file.
+            const std::string path = pagePath;
             ShowPage(path, rebuildFrom.get());
             rebuildFrom.reset();
         } else {
-            ReadPage(path);
+            ReadPage(pagePath.empty() ? std::string(kDefaultPagePath) : pagePath);
         }
         SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

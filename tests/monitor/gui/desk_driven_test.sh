@@ -16,21 +16,7 @@ control=${QOR_TRADESIM_CONTROL:?run through with_tradesim.sh with --control}
 source "$(dirname "$0")/driven.sh"
 main_title='8001 - Kestrel'
 
-stop_on_failure() {
-  [ -n "${main:-}" ] && "$gui" shot "$dir" "$out/shots/failure.png" 2>/dev/null
-  fail "$@"
-}
-x() { DISPLAY=$("$src/scripts/wine-display" current "$dir") xdotool "$@"; }
-shot() { "$gui" shot "$dir" "$out/shots/$1.png"; }
-wait_until() {
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.2; done
-  "$@"
-}
-visible() { x search --onlyvisible --name "$1" >/dev/null 2>&1; }
-hidden() { ! visible "$1"; }
-menu_open() { probe --menu; }
-# The colour of a screenshot's pixel as "R G B".
-pixel() { convert "$1" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' -crop "1x1+$2+$3" info: 2>/dev/null; }
+source "$(dirname "$0")/desk_driving.sh"
 # A skin colour (a COLORREF in decimal: red in the low byte) as "R G B".
 skin_colour() {
   local value
@@ -46,34 +32,6 @@ active_pane() {
   [ "$(pixel "$out/shots/active.png" $((left - 1)) $(((top + bottom) / 2)))" = "$active_border" ] &&
     [ "$(pixel "$out/shots/active.png" $(((left + right) / 2)) $((top - 2)))" = "$active_border" ]
 }
-height_of() {
-  local _l top _r bottom
-  read -r _l top _r bottom <<<"$(probe "$@")"
-  echo $((bottom - top))
-}
-# A left click at a screen position of the main window (raised first: a
-# floating window may lie over it).
-click_main() {
-  x windowraise "$main" windowfocus --sync "$main" 2>/dev/null
-  x mousemove --sync "$1" "$2" click 1
-  sleep 0.5
-}
-centre_of() {
-  local left top right bottom
-  read -r left top right bottom <<<"$(probe "$@")"
-  echo $(((left + right) / 2)) $(((top + bottom) / 2))
-}
-# Main menu: a click on the status bar (the main window takes the keys, not
-# a floating window), F10, then the keys (系统 is the first menu).
-main_menu() {
-  local _l top right bottom
-  read -r _l top right bottom <<<"$(probe "$main_title" 1024 screen)"
-  click_main $((right + 40)) $(((top + bottom) / 2))
-  x key F10
-  sleep 0.5
-  x key --delay 250 "$@"
-  sleep 1
-}
 
 rm -rf "$out"
 make_program "$out/kestrel" QorAdmin.exe 本地模拟
@@ -87,21 +45,12 @@ sleep 1
 
 # The session dropped by the simulator: the kernel's 警告 box. The user
 # clicks the main window, which waits for the box: the box comes to the front.
-exec 3<>"/dev/tcp/127.0.0.1/$control" || stop_on_failure "no control port"
-echo "drop all" >&3
-read -r -t 10 reply <&3 || reply=""
-exec 3>&-
-case $reply in ok*) ;; *) stop_on_failure "drop all: $reply" ;; esac
+drop_sessions
 box=$("$gui" wait "$dir" '^警告$' 60 "$pid") || stop_on_failure "no 警告 box after the drop"
 sleep 2
 "$gui" click "$dir" "$main" 300 300
 sleep 2
-shot box
-# The box's warning icon (yellow and orange) is on the screen's picture.
-read -r bleft btop bright bbottom <<<"$(probe 警告)"
-yellow=$(convert "$out/shots/box.png" -crop "$((bright - bleft))x$((bbottom - btop))+$bleft+$btop" \
-  -fx '(r > 0.75 && g > 0.4 && b < 0.35) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
-[ "${yellow:-0}" -ge 50 ] || stop_on_failure "the 警告 box is not in front ($yellow icon pixels at $bleft,$btop)"
+warning_in_front box || stop_on_failure "the 警告 box is not in front"
 "$gui" keys "$dir" "$box" Return
 wait_until hidden '^警告$' || stop_on_failure "the box stayed after Enter"
 

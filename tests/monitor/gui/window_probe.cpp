@@ -16,6 +16,7 @@
 //   window_probe TITLE ID top     the index of a list view's first visible row
 //   window_probe TITLE vbar       the position of the window's vertical "QorScroll" bar
 //   window_probe TITLE parent     the title of the window's parent, "-" for a top-level window
+//   window_probe TITLE topmost    1 when the window stays on top, else 0
 //   window_probe --menu           exits with 0 while a popup menu is shown
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
@@ -197,6 +198,10 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         std::printf("%d\n", static_cast<int>(SendMessageW(bar, SBM_GETPOS, 0, 0)));
+        return 0;
+    }
+    if (argc == 3 && std::wstring(argv[2]) == L"topmost") {
+        std::printf("%d\n", (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0);
         return 0;
     }
     if (argc == 2) {

@@ -320,6 +320,23 @@ TEST_F(PageFrameTest, RebuildKeepsWhatWasNotSaved) {
     ExpectPlaced(frame->Windows()[1], 402, 2, 798, 598);
 }
 
+// A new page never saved stays a page without a file: rebuilt as the default
+// page's path, it would be lost at the exit (no question to save it) and
+// could never be saved in place.
+TEST_F(PageFrameTest, RebuildOfANewPageKeepsItWithoutAFile) {
+    ASSERT_TRUE(frame->PagePath().empty());
+    Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
+    Post(kFrameSplitLeftRight, frame->Windows()[0]);
+    Post(kFrameChangeKindBase + 9, frame->Windows()[1]);
+    frame->Rebuild(29);
+    frame->Rebuild(30);
+    PumpMessages(80);
+    ASSERT_EQ(frame->Windows().size(), 2u);
+    EXPECT_EQ(frame->Windows()[0]->Kind(), 2);
+    EXPECT_EQ(frame->Windows()[1]->Kind(), 9);
+    EXPECT_EQ(frame->PagePath(), "");
+}
+
 TEST_F(PageFrameTest, RebuildWithAFloatingWindowKeepsItFloatingWhereItWas) {
     ScratchDir dir;
     Post(kFrameChangeKindBase + 2, frame->Windows()[0]);
