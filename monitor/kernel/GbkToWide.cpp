@@ -1,8 +1,8 @@
-#include "GbkToWide.h"
+#include "kernel/GbkToWide.h"
 
 #include <cstring>
 
-#include "KernelText.h"
+#include "kernel/KernelText.h"
 
 std::wstring WideFromGbk(const char* text) {
     return text != nullptr ? FromGbk(text, std::strlen(text)) : std::wstring();

@@ -1,4 +1,4 @@
-#include "KernelText.h"
+#include "kernel/KernelText.h"
 
 #include <windows.h>
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "login/LoginRules.h"
 #include "login/ServerGroups.h"
 #include "res/resource.h"

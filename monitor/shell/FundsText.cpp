@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "AccountNode.h"
-#include "KernelText.h"
+#include "kernel/KernelText.h"
+#include "model/AccountNode.h"
 #include "shell/GbkText.h"
 
 namespace {

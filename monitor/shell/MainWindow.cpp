@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "QuoteSubscription.h"
-#include "TradingKernel.h"
+#include "kernel/QuoteSubscription.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/ExitQuestion.h"

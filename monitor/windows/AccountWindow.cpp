@@ -1,9 +1,9 @@
-#include "AccountWindow.h"
+#include "windows/AccountWindow.h"
 
 #include <algorithm>
 
-#include "GbkToWide.h"
-#include "TradingKernel.h"
+#include "kernel/GbkToWide.h"
+#include "kernel/TradingKernel.h"
 #include "shell/GbkText.h"
 #include "shell/skin/Skin.h"
 #include "shell/skin/SkinSelection.h"

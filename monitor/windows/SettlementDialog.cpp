@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/GbkText.h"
