@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/GbkToWide.h"
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "kernel/ParamFile.h"
 #include "kernel/SoundTable.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "kernel/GbkWide.h"
 #include "kernel/KernelComputations.h"
 #include "kernel/KernelText.h"
 #include "kernel/ParamFile.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "kernel/LiveEvents.h"
 #include "kernel/SoundTable.h"

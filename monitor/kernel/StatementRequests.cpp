@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "kernel/GbkToWide.h"
+#include "kernel/GbkWide.h"
 #include "kernel/StatementCache.h"
 #include "kernel/StatementDate.h"
 #include "kernel/TradingKernel.h"

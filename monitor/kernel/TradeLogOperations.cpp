@@ -2,7 +2,7 @@
 // and the records written at login and at the end of the initial load.
 #include <windows.h>
 
-#include "kernel/GbkToWide.h"
+#include "kernel/GbkWide.h"
 #include "kernel/TradeLogFiles.h"
 #include "kernel/TradingKernel.h"
 #include "kernel/UserFiles.h"

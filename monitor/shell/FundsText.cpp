@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "model/AccountNode.h"
-#include "shell/GbkText.h"
 
 namespace {
 

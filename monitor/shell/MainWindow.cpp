@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/GbkWide.h"
 #include "kernel/QuoteSubscription.h"
 #include "kernel/TradingKernel.h"
 #include "kernel/WindowMessageSink.h"
@@ -15,7 +16,6 @@
 #include "shell/DialogLook.h"
 #include "shell/ExitQuestion.h"
 #include "shell/FundsDialog.h"
-#include "shell/GbkText.h"
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
 #include "shell/page/ContractSelection.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "kernel/GbkToWide.h"
+#include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
-#include "shell/GbkText.h"
 #include "shell/skin/Skin.h"
 #include "shell/skin/SkinSelection.h"
 

@@ -17,6 +17,7 @@
 
 #include "KernelTestSupport.h"
 #include "kernel/ContractCache.h"
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "kernel/TradingKernel.h"
 

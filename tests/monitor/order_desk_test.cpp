@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "kernel/LiveEvents.h"
 #include "kernel/OrderDesk.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "kernel/GbkWide.h"
 #include "kernel/KernelText.h"
 #include "kernel/OrderDesk.h"
 #include "kernel/TradingKernel.h"
