@@ -111,7 +111,7 @@ class TradingKernel {
     void ResetTradingDayFiles(const char* tradeDate);
     void CloseTradeLog();
 
-    // Trade log (TradeLogOperations.cpp). OpenTradeLog shows why a log could
+    // Trade log (TradingKernelTradeLog.cpp). OpenTradeLog shows why a log could
     // not be opened and gives false; the login then stops.
     bool OpenTradeLog(const char* identifier, int32_t tradeDate);
     void CleanTradeLogs(int32_t tradeDate);
@@ -120,7 +120,7 @@ class TradingKernel {
     // The records of the open log (nothing is written while it is closed).
     TradeLogWriter TradeLog() const { return TradeLogWriter(TallyLog(), tradeLog); }
 
-    // Settlement statements (StatementRequests.cpp). QuerySettlement: text is
+    // Settlement statements (TradingKernelStatements.cpp). QuerySettlement: text is
     // yyyymmdd (kind 1, daily) or yyyymm (kind 0, monthly) for the selected
     // account; 0 when sent or answered from the cache, -1 without a selected
     // account, else the bridge's error number.
