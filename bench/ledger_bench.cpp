@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "FundsRules.h"
-#include "LiveDay.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
-#include "RecordSort.h"
+#include "ledger/FundsRules.h"
+#include "ledger/LiveDay.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "model/RecordSort.h"
 
 namespace {
 

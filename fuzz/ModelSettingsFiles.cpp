@@ -2,7 +2,7 @@
 // functions: the target puts each file's bytes under its path.
 #include "ModelSettingsFiles.h"
 
-#include "SettingsFiles.h"
+#include "kernel/SettingsFiles.h"
 
 namespace fuzzsupport {
 

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AccountNode.h"
 #include "Check.h"
-#include "ContractCacheFile.h"
-#include "ContractIndex.h"
-#include "ContractTable.h"
+#include "kernel/ContractCacheFile.h"
+#include "model/AccountNode.h"
+#include "model/ContractIndex.h"
+#include "model/ContractTable.h"
 
 namespace {
 

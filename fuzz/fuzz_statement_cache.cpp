@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "Check.h"
-#include "StatementCache.h"
+#include "kernel/StatementCache.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 
 #include "Check.h"
 #include "FuzzInput.h"
-#include "KernelSettings.h"
 #include "ModelSettingsFiles.h"
-#include "ParamValues.h"
-#include "SettingsFiles.h"
-#include "SoundTable.h"
-#include "TradingPeriods.h"
+#include "kernel/KernelSettingsFile.h"
+#include "kernel/ParamValues.h"
+#include "kernel/SettingsFiles.h"
+#include "kernel/SoundTable.h"
+#include "kernel/TradingPeriods.h"
 #include "shell/list/ColumnLayout.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The program's parts of the start-up: login, settlement dialog, window kinds.
 #include "ProgramParts.h"
 
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 #include "login/LoginDialog.h"
 #include "login/NetworkDialog.h"
 #include "windows/BatchTaskWindow.h"

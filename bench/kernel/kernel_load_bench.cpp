@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ThreadTimes.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "ProgramParts.h"
 #include "ThreadTimes.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 #include "res/resource.h"
 
 namespace {

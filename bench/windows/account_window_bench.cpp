@@ -12,15 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "AccountWindow.h"
-#include "ProgramWindowKinds.h"
-#include "TimeSource.h"
-#include "TradingKernel.h"
 #include "WindowMessages.h"
+#include "kernel/TimeSource.h"
+#include "kernel/TradingKernel.h"
 #include "shell/page/PageFrame.h"
 #include "shell/page/PageStore.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/Wnd.h"
+#include "windows/AccountWindow.h"
+#include "windows/ProgramWindowKinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TradeBridgeBinding.h"
+#include "bridge/TradeBridgeBinding.h"
 
 #include <windows.h>
 

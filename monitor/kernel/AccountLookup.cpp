@@ -1,4 +1,4 @@
-#include "AccountLookup.h"
+#include "kernel/AccountLookup.h"
 
 AccountNode* AccountLookup::Find(const RecordList<AccountNode*>& list, int id) {
     if (list.Size() != indexedSize_ || list.begin() != indexedData_) {

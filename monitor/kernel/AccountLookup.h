@@ -7,8 +7,8 @@
 // back to the walk, so a list changed behind its back never gives a wrong node.
 #include <unordered_map>
 
-#include "AccountNode.h"
-#include "RecordList.h"
+#include "model/AccountNode.h"
+#include "model/RecordList.h"
 
 class AccountLookup {
   public:

@@ -1,4 +1,4 @@
-#include "CalendarDays.h"
+#include "kernel/CalendarDays.h"
 
 namespace {
 

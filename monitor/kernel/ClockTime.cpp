@@ -1,4 +1,4 @@
-#include "ClockTime.h"
+#include "kernel/ClockTime.h"
 
 int32_t AdvanceClockWrapping(int32_t hhmmss, uint32_t seconds) {
     constexpr uint32_t kDay = 24 * 3600;

@@ -1,4 +1,4 @@
-#include "ContractCache.h"
+#include "kernel/ContractCache.h"
 
 #include <io.h>
 #include <windows.h>

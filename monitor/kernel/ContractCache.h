@@ -10,7 +10,7 @@
 #include <string>
 
 #include "BridgeAbi.h"
-#include "ContractCacheFile.h"
+#include "kernel/ContractCacheFile.h"
 
 // userDirectory ends with a backslash; kind is the account kind character.
 std::string ContractCachePath(const std::string& userDirectory, char kind, const char* key);

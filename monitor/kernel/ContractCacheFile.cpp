@@ -1,4 +1,4 @@
-#include "ContractCacheFile.h"
+#include "kernel/ContractCacheFile.h"
 
 #include <cstring>
 #include <new>

@@ -1,9 +1,9 @@
-#include "ExchangeClock.h"
+#include "kernel/ExchangeClock.h"
 
-#include "ClockTime.h"
-#include "MessageSink.h"
-#include "SoundTable.h"
 #include "TradeBridgeApi.h"
+#include "kernel/ClockTime.h"
+#include "kernel/SoundTable.h"
+#include "model/MessageSink.h"
 
 void RunExchangeTimer(ExchangeClockState& state, const TradeBridgeApi& bridge, uint32_t now,
                       const SoundTable* sounds, MessageSink& sink) {

@@ -4,7 +4,7 @@
 // back to the bridge, ring the timed alarms and tell the windows the time.
 #include <cstdint>
 
-#include "TradingPeriods.h"
+#include "kernel/TradingPeriods.h"
 
 struct TradeBridgeApi;
 struct SoundTable;

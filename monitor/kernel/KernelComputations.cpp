@@ -1,4 +1,4 @@
-#include "KernelComputations.h"
+#include "kernel/KernelComputations.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // received to the position, profit, margin and funds computations. Each
 // method is called at the step named in its comment. This base keeps the
 // bridge's values as they came; the computations replace it.
-#include "AccountNode.h"
 #include "BridgeAbi.h"
-#include "MessageSink.h"
+#include "model/AccountNode.h"
+#include "model/MessageSink.h"
 
 class KernelComputations {
   public:

@@ -1,13 +1,10 @@
 #pragma once
 // The kernel's texts: written here as UTF-16, handed to the windows as GBK
-// (code page 936) in KernelNotify 0/1 and shown as UTF-16 in message boxes.
+// in KernelNotify 0/1 and shown as UTF-16 in message boxes (the conversions
+// are kernel/GbkWide.h).
 #include <cstring>
 #include <string>
 
-// The text in GBK.
-std::string ToGbk(const wchar_t* text);
-// A GBK text (at most size bytes, zero-terminated earlier) as UTF-16.
-std::wstring FromGbk(const char* text, std::size_t size);
 // printf into GBK: the format is given as UTF-16 and converted first; the
 // arguments are GBK texts and numbers. GBK never uses '%' as a trail byte.
 std::string FormatGbk(const wchar_t* format, ...);

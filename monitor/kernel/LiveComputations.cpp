@@ -1,14 +1,14 @@
-#include "LiveComputations.h"
+#include "kernel/LiveComputations.h"
 
 #include <unordered_map>
 
-#include "FundsRules.h"
-#include "LiveEvents.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
-#include "QuoteRules.h"
-#include "TradingKernel.h"
 #include "WindowMessages.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/TradingKernel.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "ledger/QuoteRules.h"
 
 namespace {
 

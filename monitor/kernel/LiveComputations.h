@@ -4,7 +4,7 @@
 // positions split into today's and earlier parts, combination details
 // merged, and after each step the frozen close volumes, average prices,
 // margins, profits and funds that the live day keeps current afterwards.
-#include "KernelComputations.h"
+#include "kernel/KernelComputations.h"
 
 class TradingKernel;
 

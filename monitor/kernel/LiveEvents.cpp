@@ -1,17 +1,17 @@
-#include "LiveEvents.h"
+#include "kernel/LiveEvents.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "FundsRules.h"
-#include "GbkToWide.h"
-#include "KernelText.h"
-#include "MarginRules.h"
-#include "ParamFile.h"
-#include "PositionRules.h"
-#include "RiskNotice.h"
-#include "SoundTable.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "kernel/ParamFile.h"
+#include "kernel/SoundTable.h"
+#include "kernel/TradingKernel.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "ledger/RiskNotice.h"
 
 namespace {
 

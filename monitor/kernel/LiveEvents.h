@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "BridgeAbi.h"
-#include "LiveDay.h"
-#include "TradeLogWriter.h"
+#include "kernel/TradeLogWriter.h"
+#include "ledger/LiveDay.h"
 
 class TradingKernel;
 

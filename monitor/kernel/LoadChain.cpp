@@ -1,4 +1,4 @@
-#include "LoadChain.h"
+#include "kernel/LoadChain.h"
 
 #include <windows.h>
 
@@ -6,14 +6,15 @@
 #include <cstring>
 #include <new>
 
-#include "ContractTable.h"
-#include "KernelComputations.h"
-#include "KernelText.h"
-#include "OrderMerge.h"
-#include "OrderRules.h"
-#include "ParamFile.h"
-#include "RecordSort.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelComputations.h"
+#include "kernel/KernelText.h"
+#include "kernel/ParamFile.h"
+#include "kernel/TradingKernel.h"
+#include "ledger/OrderRules.h"
+#include "model/ContractTable.h"
+#include "model/OrderMerge.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <set>
 #include <string>
 
-#include "AccountNode.h"
-#include "AnswersToCome.h"
 #include "BridgeAbi.h"
-#include "BridgeRecord.h"
-#include "ContractCache.h"
-#include "TradeLogWriter.h"
+#include "bridge/BridgeRecord.h"
+#include "kernel/ContractCache.h"
+#include "kernel/TradeLogWriter.h"
+#include "ledger/AnswersToCome.h"
+#include "model/AccountNode.h"
 
 class TradingKernel;
 

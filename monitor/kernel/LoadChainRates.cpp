@@ -2,11 +2,11 @@
 // one, and the rate answers (also those asked on demand by order entry).
 #include <cstring>
 
-#include "ContractTable.h"
-#include "KernelComputations.h"
-#include "KernelText.h"
-#include "LoadChain.h"
-#include "TradingKernel.h"
+#include "kernel/KernelComputations.h"
+#include "kernel/KernelText.h"
+#include "kernel/LoadChain.h"
+#include "kernel/TradingKernel.h"
+#include "model/ContractTable.h"
 
 namespace {
 

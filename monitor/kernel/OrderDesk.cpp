@@ -1,13 +1,14 @@
-#include "OrderDesk.h"
+#include "kernel/OrderDesk.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "KernelText.h"
-#include "LiveEvents.h"
-#include "OrderCapacity.h"
-#include "SoundTable.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/SoundTable.h"
+#include "kernel/TradingKernel.h"
+#include "orders/OrderCapacity.h"
 
 namespace {
 

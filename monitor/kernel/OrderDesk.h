@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "OrderTasks.h"
-#include "TaskEngine.h"
+#include "orders/OrderTasks.h"
+#include "orders/TaskEngine.h"
 
 class TradingKernel;
 

@@ -1,4 +1,4 @@
-#include "ParamFile.h"
+#include "kernel/ParamFile.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ParamValues.h"
-#include "TradingPeriods.h"
+#include "kernel/ParamValues.h"
+#include "kernel/TradingPeriods.h"
 
 class ParamFile {
   public:

@@ -1,4 +1,4 @@
-#include "ParamValues.h"
+#include "kernel/ParamValues.h"
 
 #include <cstdio>
 

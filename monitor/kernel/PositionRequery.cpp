@@ -1,4 +1,4 @@
-#include "PositionRequery.h"
+#include "kernel/PositionRequery.h"
 
 #include <cstring>
 

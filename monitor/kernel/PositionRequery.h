@@ -2,8 +2,8 @@
 // The clock timer's position re-query: every third tick while the initial
 // load has finished, each sub-account position marked as changed by a trade
 // is asked for again, once until its answer (a single-position event) comes.
-#include "AccountNode.h"
-#include "RecordList.h"
+#include "model/AccountNode.h"
+#include "model/RecordList.h"
 
 struct TradeBridgeApi;
 

@@ -1,9 +1,9 @@
-#include "QuoteSubscription.h"
+#include "kernel/QuoteSubscription.h"
 
 #include <cstring>
 
-#include "AccountNode.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "model/AccountNode.h"
 
 namespace {
 

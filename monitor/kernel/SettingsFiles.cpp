@@ -1,4 +1,4 @@
-#include "SettingsFiles.h"
+#include "kernel/SettingsFiles.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "SoundTable.h"
+#include "kernel/SoundTable.h"
 
 #include <cstdio>
 
-#include "MessageSink.h"
-#include "SettingsFiles.h"
+#include "kernel/SettingsFiles.h"
+#include "model/MessageSink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StatementCache.h"
+#include "kernel/StatementCache.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "StatementDate.h"
+#include "kernel/StatementDate.h"
 
 #include <algorithm>
 #include <cstdint>

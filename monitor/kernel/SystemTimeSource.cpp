@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "TimeSource.h"
+#include "kernel/TimeSource.h"
 
 uint32_t SystemTimeSource::TickCount() {
     return GetTickCount();

@@ -1,4 +1,4 @@
-#include "TempFileReaper.h"
+#include "kernel/TempFileReaper.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // local date and time. Replaced in tests so the timers run without waiting.
 #include <cstdint>
 
-#include "ClockTime.h"
+#include "kernel/ClockTime.h"
 
 class TimeSource {
   public:

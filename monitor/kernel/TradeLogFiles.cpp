@@ -1,10 +1,10 @@
-#include "TradeLogFiles.h"
+#include "kernel/TradeLogFiles.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "CalendarDays.h"
+#include "kernel/CalendarDays.h"
 
 std::string TradeLogDirectory(const std::string& userDirectory) {
     return userDirectory + "tradelog\\";

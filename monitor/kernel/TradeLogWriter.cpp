@@ -1,9 +1,9 @@
-#include "TradeLogWriter.h"
+#include "kernel/TradeLogWriter.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "KernelSettings.h"
+#include "model/KernelSettings.h"
 
 namespace {
 

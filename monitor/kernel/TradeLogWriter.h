@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TallyLogBinding.h"
+#include "bridge/TallyLogBinding.h"
 
 struct KernelSettings;
 

@@ -1,15 +1,16 @@
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "LiveComputations.h"
-#include "LiveEvents.h"
-#include "SettingsFiles.h"
-#include "UserFiles.h"
-#include "Weekday.h"
+#include "kernel/KernelSettingsFile.h"
+#include "kernel/LiveComputations.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/SettingsFiles.h"
+#include "kernel/UserFiles.h"
+#include "kernel/Weekday.h"
 
 namespace {
 

@@ -10,25 +10,25 @@
 #include <memory>
 #include <string>
 
-#include "AccountLookup.h"
-#include "AccountNode.h"
 #include "BridgeAbi.h"
-#include "ExchangeClock.h"
-#include "KernelComputations.h"
-#include "KernelSettings.h"
-#include "LoadChain.h"
-#include "MessageSink.h"
-#include "ParamFile.h"
-#include "PositionRequery.h"
-#include "RecordList.h"
-#include "SoundTable.h"
-#include "StatementReceiver.h"
-#include "TallyLogBinding.h"
-#include "TempFileReaper.h"
-#include "TimeSource.h"
-#include "TradeBridgeBinding.h"
-#include "TradeLogWriter.h"
-#include "TradingPeriods.h"
+#include "bridge/TallyLogBinding.h"
+#include "bridge/TradeBridgeBinding.h"
+#include "kernel/AccountLookup.h"
+#include "kernel/ExchangeClock.h"
+#include "kernel/KernelComputations.h"
+#include "kernel/LoadChain.h"
+#include "kernel/ParamFile.h"
+#include "kernel/PositionRequery.h"
+#include "kernel/SoundTable.h"
+#include "kernel/StatementReceiver.h"
+#include "kernel/TempFileReaper.h"
+#include "kernel/TimeSource.h"
+#include "kernel/TradeLogWriter.h"
+#include "kernel/TradingPeriods.h"
+#include "model/AccountNode.h"
+#include "model/KernelSettings.h"
+#include "model/MessageSink.h"
+#include "model/RecordList.h"
 
 constexpr UINT_PTR kClockTimerId = 1;
 constexpr UINT kClockTimerMs = 1000;
@@ -111,7 +111,7 @@ class TradingKernel {
     void ResetTradingDayFiles(const char* tradeDate);
     void CloseTradeLog();
 
-    // Trade log (TradeLogOperations.cpp). OpenTradeLog shows why a log could
+    // Trade log (TradingKernelTradeLog.cpp). OpenTradeLog shows why a log could
     // not be opened and gives false; the login then stops.
     bool OpenTradeLog(const char* identifier, int32_t tradeDate);
     void CleanTradeLogs(int32_t tradeDate);
@@ -120,7 +120,7 @@ class TradingKernel {
     // The records of the open log (nothing is written while it is closed).
     TradeLogWriter TradeLog() const { return TradeLogWriter(TallyLog(), tradeLog); }
 
-    // Settlement statements (StatementRequests.cpp). QuerySettlement: text is
+    // Settlement statements (TradingKernelStatements.cpp). QuerySettlement: text is
     // yyyymmdd (kind 1, daily) or yyyymm (kind 0, monthly) for the selected
     // account; 0 when sent or answered from the cache, -1 without a selected
     // account, else the bridge's error number.

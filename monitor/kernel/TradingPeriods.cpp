@@ -1,10 +1,10 @@
-#include "TradingPeriods.h"
+#include "kernel/TradingPeriods.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
-#include "ClockTime.h"
+#include "kernel/ClockTime.h"
 
 void ParsePeriods(const char* text, ExchangePeriods& periods) {
     int32_t numbers[kPeriodsPerExchange * 2] = {};

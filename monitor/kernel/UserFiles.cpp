@@ -1,4 +1,4 @@
-#include "UserFiles.h"
+#include "kernel/UserFiles.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Weekday.h"
+#include "kernel/Weekday.h"
 
 int Weekday(int year, int month, int day) {
     // January and February count as months 13 and 14 of the previous year.

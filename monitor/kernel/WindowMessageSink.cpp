@@ -2,7 +2,7 @@
 // after windows.h, which it builds on
 #include <mmsystem.h>
 
-#include "MessageSink.h"
+#include "kernel/WindowMessageSink.h"
 
 namespace {
 

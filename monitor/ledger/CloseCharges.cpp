@@ -1,11 +1,11 @@
-#include "CloseCharges.h"
+#include "ledger/CloseCharges.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "MarginRules.h"
+#include "ledger/MarginRules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // opens at the close-today rates and the others at the close rates, and it
 // closes the earlier lots first. A trade says nothing of which lots it took;
 // the day's trades and the lots held now tell it.
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 // Charges every such close of the account again by the lots it took: the
 // lots held before the day (the position now, less the day's opens, plus

@@ -1,9 +1,9 @@
-#include "FundsRules.h"
+#include "ledger/FundsRules.h"
 
 #include <algorithm>
 
-#include "MainAccountMargins.h"
-#include "MarginRules.h"
+#include "ledger/MainAccountMargins.h"
+#include "ledger/MarginRules.h"
 
 void RecomputeFunds(const LedgerContext& context, FundsRecord* funds) {
     FundsRecord& f = *funds;

@@ -2,8 +2,8 @@
 // Funds of an account from its own records: commission, margins (with the
 // single-side product rule), frozen amounts, equity, available funds and
 // risk degree.
-#include "LedgerContext.h"
-#include "PendingOrders.h"
+#include "ledger/LedgerContext.h"
+#include "ledger/PendingOrders.h"
 
 // Equity, available funds and risk degree from the other funds values.
 void RecomputeFunds(const LedgerContext& context, FundsRecord* funds);

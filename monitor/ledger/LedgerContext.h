@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "AccountNode.h"
 #include "BridgeAbi.h"
+#include "model/AccountNode.h"
 
 // The three trading-parameter codes (QueryTradingParams or param.ini).
 struct TradingParams {

@@ -1,15 +1,15 @@
-#include "LiveDay.h"
+#include "ledger/LiveDay.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "CloseCharges.h"
-#include "FundsRules.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
-#include "QuoteRules.h"
-#include "RecordSort.h"
-#include "SortedInsert.h"
+#include "ledger/CloseCharges.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "ledger/QuoteRules.h"
+#include "ledger/SortedInsert.h"
+#include "model/RecordSort.h"
 
 namespace {
 

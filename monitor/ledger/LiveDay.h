@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AnswersToCome.h"
-#include "LedgerContext.h"
-#include "MessageSink.h"
-#include "OrderRules.h"
-#include "PendingOrders.h"
+#include "ledger/AnswersToCome.h"
+#include "ledger/LedgerContext.h"
+#include "ledger/OrderRules.h"
+#include "ledger/PendingOrders.h"
+#include "model/MessageSink.h"
 
 // A trade as the kernel keeps it: the instrument spelt as in the account's
 // table, close-today booked as close where the exchange has no close-today,

@@ -1,9 +1,9 @@
-#include "MainAccountMargins.h"
+#include "ledger/MainAccountMargins.h"
 
 #include <algorithm>
 
-#include "FundsRules.h"
-#include "MarginRules.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
 
 namespace {
 

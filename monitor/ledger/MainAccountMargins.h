@@ -4,7 +4,7 @@
 // sub-account pays a single-side product on its own larger side; the main
 // account's own positions would pay only the larger side of their sum, which
 // is less whenever its sub-accounts hold opposite sides.
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 // What the service's rule adds to the plain one (all 0 when the two agree):
 // to the margin, to the margin with the pending open orders, and to the long

@@ -1,4 +1,4 @@
-#include "MarginRules.h"
+#include "ledger/MarginRules.h"
 
 #include <algorithm>
 #include <cmath>

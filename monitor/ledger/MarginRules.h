@@ -2,7 +2,7 @@
 // Margins, frozen amounts and commissions of single records: a position
 // detail, a pending order, a trade. Amounts are rounded to the cent, as the
 // service books them.
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 // Money rounded to the cent.
 double Cents(double amount);

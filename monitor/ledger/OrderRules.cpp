@@ -1,6 +1,6 @@
-#include "OrderRules.h"
+#include "ledger/OrderRules.h"
 
-#include "OrderMerge.h"
+#include "model/OrderMerge.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // rules that keep a late or stale return from moving an order backwards, fill
 // returns that carry one trade, the change kind that picks the sound, and the
 // status texts of the order windows.
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 enum class OrderChange { kNone, kQueued, kCancelled, kTraded };
 

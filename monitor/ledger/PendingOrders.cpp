@@ -1,4 +1,4 @@
-#include "PendingOrders.h"
+#include "ledger/PendingOrders.h"
 
 #include <algorithm>
 

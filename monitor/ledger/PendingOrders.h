@@ -8,7 +8,7 @@
 // quote table, found when it entered the list.
 #include <vector>
 
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 class PendingOrders {
   public:

@@ -1,12 +1,12 @@
-#include "PositionRules.h"
+#include "ledger/PositionRules.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "MarginRules.h"
-#include "RecordSort.h"
-#include "SortedInsert.h"
+#include "ledger/MarginRules.h"
+#include "ledger/SortedInsert.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // exchange keeps them apart), trades applied to details and positions,
 // combination positions from combination legs, the volumes frozen by pending
 // close orders, average traded prices and profits.
-#include "LedgerContext.h"
-#include "PendingOrders.h"
+#include "ledger/LedgerContext.h"
+#include "ledger/PendingOrders.h"
 
 struct TodayShare {
     int volume = 0;

@@ -1,4 +1,4 @@
-#include "QuoteRules.h"
+#include "ledger/QuoteRules.h"
 
 #include <algorithm>
 

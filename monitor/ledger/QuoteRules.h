@@ -2,7 +2,7 @@
 // Quotes stored in their contracts: the change bits the windows redraw by,
 // the five-value histories, the tick volume, the missing average price, and
 // the quote of a combination derived from its legs.
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 // Change bits of KernelNotify 28.
 constexpr int kQuoteLastChanged = 1;

@@ -1,4 +1,4 @@
-#include "RiskNotice.h"
+#include "ledger/RiskNotice.h"
 
 #include <algorithm>
 #include <cstring>

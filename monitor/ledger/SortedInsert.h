@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "RecordList.h"
+#include "model/RecordList.h"
 
 // Moves the last record to index, the records from index on one slot back.
 template <typename T>

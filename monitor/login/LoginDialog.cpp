@@ -5,18 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "login/LoginRules.h"
 #include "login/ServerGroups.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
-#include "shell/GbkText.h"
 #include "shell/controls/SkinnedCombo.h"
 #include "shell/controls/SkinnedEdit.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
 #include "shell/win/DoubleBuffer.h"
 #include "shell/win/Gdi.h"
+#include "shell/win/WindowText.h"
 #include "windows/InfoTextDialog.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "kernel/GbkWide.h"
 #include "login/SpeedTestOrder.h"
 #include "res/resource.h"
-#include "shell/GbkText.h"
+#include "shell/win/WindowText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/FundsDialog.h"
 
-#include "AccountNode.h"
 #include "WindowMessages.h"
+#include "model/AccountNode.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/FundsText.h"

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "AccountNode.h"
-#include "KernelText.h"
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "model/AccountNode.h"
 
 namespace {
 

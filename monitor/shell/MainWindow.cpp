@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "QuoteSubscription.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/QuoteSubscription.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
 #include "shell/ExitQuestion.h"
 #include "shell/FundsDialog.h"
-#include "shell/GbkText.h"
 #include "shell/UnlockDialog.h"
 #include "shell/WindowPlacement.h"
 #include "shell/page/ContractSelection.h"

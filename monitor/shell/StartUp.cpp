@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 
-#include "MessageSink.h"
-#include "OrderDesk.h"
-#include "TimeSource.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TimeSource.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "shell/DiskSpace.h"
-#include "shell/GbkText.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/UserRoot.h"
 #include "shell/controls/MenuHook.h"

@@ -2,8 +2,9 @@
 
 #include <commctrl.h>
 
+#include "kernel/GbkWide.h"
 #include "res/resource.h"
-#include "shell/GbkText.h"
+#include "shell/win/WindowText.h"
 
 bool UnlockPasswordMatches(const std::string& typed, const std::string& password) {
     return typed.substr(0, 63) == password;

@@ -1,4 +1,4 @@
-#include "AccountTable.h"
+#include "windows/AccountTable.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AccountNode.h"
+#include "model/AccountNode.h"
 
 enum class AccountTableKind { SubAccounts, MainAccounts };
 

@@ -1,10 +1,9 @@
-#include "AccountWindow.h"
+#include "windows/AccountWindow.h"
 
 #include <algorithm>
 
-#include "GbkToWide.h"
-#include "TradingKernel.h"
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
+#include "kernel/TradingKernel.h"
 #include "shell/skin/Skin.h"
 #include "shell/skin/SkinSelection.h"
 

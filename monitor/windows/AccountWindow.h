@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "AccountTable.h"
 #include "shell/controls/ETip.h"
 #include "shell/controls/QorTabSet.h"
 #include "shell/list/ListScrollBars.h"
 #include "shell/list/SkinList.h"
 #include "shell/page/PageWindow.h"
+#include "windows/AccountTable.h"
 
 class TradingKernel;
 

@@ -1,4 +1,4 @@
-#include "BatchTaskWindow.h"
+#include "windows/BatchTaskWindow.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "OrderDesk.h"
+#include "kernel/OrderDesk.h"
 #include "shell/win/Dialog.h"
 
 constexpr int kBatchLogId = 1057;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <new>
 
+#include "kernel/GbkWide.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
-#include "shell/GbkText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ProgramWindowKinds.h"
+#include "windows/ProgramWindowKinds.h"
 
-#include "AccountWindow.h"
+#include "windows/AccountWindow.h"
 
 namespace {
 

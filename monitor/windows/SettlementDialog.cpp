@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/TradingKernel.h"
 #include "res/resource.h"
 #include "shell/DialogLook.h"
-#include "shell/GbkText.h"
+#include "shell/win/WindowText.h"
 #include "windows/SettlementNames.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // open, the kernel hands it the statements that arrive.
 #include <windows.h>
 
-#include "StatementReceiver.h"
+#include "kernel/StatementReceiver.h"
 #include "shell/win/Dialog.h"
 
 class TradingKernel;

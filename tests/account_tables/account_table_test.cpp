@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "AccountTable.h"
+#include "windows/AccountTable.h"
 
 namespace {
 

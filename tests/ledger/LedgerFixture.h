@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
 
 // The account under test is also the desk: its table gives the quotes.
 class TableMarket : public LedgerMarket {

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "CloseCharges.h"
-#include "FundsRules.h"
 #include "LedgerFixture.h"
-#include "LiveDay.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
+#include "ledger/CloseCharges.h"
+#include "ledger/FundsRules.h"
+#include "ledger/LiveDay.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
 
 namespace {
 

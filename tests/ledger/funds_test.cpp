@@ -1,9 +1,9 @@
 // Margins, frozen amounts, commissions and funds of one account.
 #include <gtest/gtest.h>
 
-#include "FundsRules.h"
 #include "LedgerFixture.h"
-#include "MarginRules.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
 
 namespace {
 

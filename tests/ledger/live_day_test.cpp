@@ -6,13 +6,13 @@
 #include <random>
 #include <vector>
 
-#include "FundsRules.h"
 #include "LedgerFixture.h"
-#include "LiveDay.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
-#include "QuoteRules.h"
-#include "RecordSort.h"
+#include "ledger/FundsRules.h"
+#include "ledger/LiveDay.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "ledger/QuoteRules.h"
+#include "model/RecordSort.h"
 
 namespace {
 

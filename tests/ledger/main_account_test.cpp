@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "FundsRules.h"
 #include "LedgerFixture.h"
-#include "LiveDay.h"
-#include "PositionRules.h"
-#include "RecordSort.h"
+#include "ledger/FundsRules.h"
+#include "ledger/LiveDay.h"
+#include "ledger/PositionRules.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LedgerFixture.h"
-#include "OrderCapacity.h"
+#include "orders/OrderCapacity.h"
 
 namespace {
 

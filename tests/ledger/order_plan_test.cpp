@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LedgerFixture.h"
-#include "OrderPlan.h"
+#include "orders/OrderPlan.h"
 
 namespace {
 

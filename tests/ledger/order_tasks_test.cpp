@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LedgerFixture.h"
-#include "OrderTasks.h"
+#include "orders/OrderTasks.h"
 
 namespace {
 

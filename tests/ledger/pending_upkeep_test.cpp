@@ -13,12 +13,12 @@
 #include <random>
 #include <vector>
 
-#include "FundsRules.h"
 #include "LedgerFixture.h"
-#include "LiveDay.h"
-#include "PendingOrders.h"
-#include "PositionRules.h"
-#include "RecordSort.h"
+#include "ledger/FundsRules.h"
+#include "ledger/LiveDay.h"
+#include "ledger/PendingOrders.h"
+#include "ledger/PositionRules.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LedgerFixture.h"
-#include "MarginRules.h"
-#include "PositionRules.h"
-#include "RecordSort.h"
+#include "ledger/MarginRules.h"
+#include "ledger/PositionRules.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LedgerFixture.h"
-#include "OrderRules.h"
-#include "QuoteRules.h"
-#include "RiskNotice.h"
+#include "ledger/OrderRules.h"
+#include "ledger/QuoteRules.h"
+#include "ledger/RiskNotice.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LedgerFixture.h"
-#include "OrderPlan.h"
-#include "TaskEngine.h"
+#include "orders/OrderPlan.h"
+#include "orders/TaskEngine.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GbkBytes.h"
-#include "MessageSink.h"
-#include "TimeSource.h"
 #include "TradeBridgeApi.h"
+#include "kernel/TimeSource.h"
+#include "model/MessageSink.h"
 
 class ManualTime : public TimeSource {
   public:

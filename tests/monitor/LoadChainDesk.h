@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "ContractCache.h"
 #include "KernelTestSupport.h"
-#include "KernelText.h"
-#include "TradingKernel.h"
+#include "kernel/ContractCache.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "kernel/TradingKernel.h"
 
 namespace load_chain_desk {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "AccountNode.h"
 #include "SimulatorSteering.h"
+#include "model/AccountNode.h"
 
 // What is compared, keyed so that the first difference can be named.
 using Figures = std::map<std::string, double>;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 // Runs the thread's window messages until done() or limitMs passed; false then.
 template <typename Done>

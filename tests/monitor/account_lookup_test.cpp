@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "AccountLookup.h"
+#include "kernel/AccountLookup.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "AccountNode.h"
-#include "ContractIndex.h"
-#include "OrderMerge.h"
-#include "RecordSort.h"
+#include "model/AccountNode.h"
+#include "model/ContractIndex.h"
+#include "model/OrderMerge.h"
+#include "model/RecordSort.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "KernelTestSupport.h"
-#include "TradeBridgeBinding.h"
-#include "TradingKernel.h"
+#include "bridge/TradeBridgeBinding.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

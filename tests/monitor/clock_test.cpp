@@ -2,11 +2,11 @@
 // synchronisation, handed back to the bridge, timed alarms, notification 36.
 #include <gtest/gtest.h>
 
-#include "ClockTime.h"
-#include "ExchangeClock.h"
 #include "KernelTestSupport.h"
-#include "SoundTable.h"
-#include "TradingKernel.h"
+#include "kernel/ClockTime.h"
+#include "kernel/ExchangeClock.h"
+#include "kernel/SoundTable.h"
+#include "kernel/TradingKernel.h"
 
 TEST(ClockTime, AdvanceWrapsAtMidnight) {
     struct Case {

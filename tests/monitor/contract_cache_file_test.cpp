@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "ContractCacheFile.h"
+#include "kernel/ContractCacheFile.h"
 
 #ifdef _WIN32
-#include "ContractCache.h"
 #include "KernelTestSupport.h"
+#include "kernel/ContractCache.h"
 #endif
 
 namespace {

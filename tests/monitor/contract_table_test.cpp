@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ContractTable.h"
+#include "model/ContractTable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
-#include "UserFiles.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/UserFiles.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "KernelTestSupport.h"
-#include "LiveEvents.h"
-#include "QuoteRules.h"
-#include "TradingKernel.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/TradingKernel.h"
+#include "ledger/QuoteRules.h"
 
 namespace {
 

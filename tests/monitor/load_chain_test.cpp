@@ -1,8 +1,8 @@
 // The load after login against a scripted bridge table: every step's queries,
 // progress and failure texts, what the accounts hold and that every record
 // went back to the bridge.
-#include "LiveEvents.h"
 #include "LoadChainDesk.h"
+#include "kernel/LiveEvents.h"
 
 using namespace load_chain_desk;
 

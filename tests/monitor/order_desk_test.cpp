@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "KernelText.h"
-#include "LiveEvents.h"
-#include "OrderDesk.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ParamValues.h"
+#include "kernel/ParamValues.h"
 
 TEST(ParamValues, QueryInterval) {
     EXPECT_EQ(QueryIntervalMs(INT_MIN), 1000u);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
-#include "TradingPeriods.h"
-#include "Weekday.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/TradingPeriods.h"
+#include "kernel/Weekday.h"
 
 TEST(TradingPeriods, ParsesHhmmPairsIntoHhmmss) {
     ExchangePeriods periods;

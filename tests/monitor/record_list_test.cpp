@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "BridgeAbi.h"
-#include "RecordList.h"
+#include "model/RecordList.h"
 
 TEST(RecordList, DoublesItsCapacityAndKeepsEarlierRecords) {
     RecordList<TradeRecord> trades(256);

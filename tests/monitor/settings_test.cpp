@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "KernelSettings.h"
 #include "KernelTestSupport.h"
-#include "ParamFile.h"
-#include "SettingsFiles.h"
-#include "SoundTable.h"
-#include "TradingKernel.h"
+#include "kernel/KernelSettingsFile.h"
+#include "kernel/ParamFile.h"
+#include "kernel/SettingsFiles.h"
+#include "kernel/SoundTable.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "StatementCache.h"
-#include "StatementDate.h"
 #include "StatementSamples.h"
+#include "kernel/StatementCache.h"
+#include "kernel/StatementDate.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "StatementCache.h"
 #include "StatementSamples.h"
-#include "TradingKernel.h"
+#include "kernel/StatementCache.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

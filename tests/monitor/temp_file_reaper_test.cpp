@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "TempFileReaper.h"
+#include "kernel/TempFileReaper.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CalendarDays.h"
 #include "GbkBytes.h"
-#include "KernelSettings.h"
-#include "TradeLogWriter.h"
+#include "kernel/CalendarDays.h"
+#include "kernel/TradeLogWriter.h"
+#include "model/KernelSettings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "TradeLogFiles.h"
-#include "TradeLogWriter.h"
-#include "TradingKernel.h"
+#include "kernel/TradeLogFiles.h"
+#include "kernel/TradeLogWriter.h"
+#include "kernel/TradingKernel.h"
 
 TEST(TradeLogFiles, KeepsTheLastThirtyDays) {
     // On 2024-01-31 the log of 2024-01-01 (+30 = 2024-01-31) stays, 2023-12-31 goes.

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
-#include "UserFiles.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/UserFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The kernel as the status bar's source, and the clock colour rule.
 #include "shell/controls/StatusSource.h"
 
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 int32_t KernelStatusSource::ExchangeClock(int exchange) const {
     if (exchange < 0 || exchange >= kClockExchanges) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
 #include "shell/controls/QorScroll.h"
 #include "shell/list/CsvExport.h"
 #include "shell/skin/Skin.h"

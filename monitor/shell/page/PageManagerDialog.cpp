@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
 #include "shell/list/CsvExport.h"
 #include "shell/page/DialogTemplates.h"
+#include "shell/win/WindowText.h"
 
 namespace {
 

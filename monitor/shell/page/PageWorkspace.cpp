@@ -1,7 +1,7 @@
 #include "shell/page/PageWorkspace.h"
 
+#include "kernel/GbkWide.h"
 #include "res/resource.h"
-#include "shell/GbkText.h"
 #include "shell/controls/QorTabSet.h"
 #include "shell/page/PageManagerDialog.h"
 

@@ -1,7 +1,7 @@
 // The active skin and its reload.
 #include "shell/skin/Skin.h"
 
-#include "MessageSink.h"
+#include "model/MessageSink.h"
 #include "shell/skin/GlyphText.h"
 
 namespace {

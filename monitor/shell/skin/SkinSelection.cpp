@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "kernel/GbkWide.h"
 #include "shell/skin/SkinSettings.h"
 
 namespace {
@@ -12,9 +13,10 @@ namespace {
 std::wstring DisplayName(const std::string& iniPath) {
     char name[64] = {};
     GetPrivateProfileStringA("GENERAL", "FONTNAME", "", name, sizeof name, iniPath.c_str());
-    wchar_t wide[64] = {};
-    MultiByteToWideChar(936, 0, name, -1, wide, 64);
-    wide[15] = L'\0';  // at most 15 characters
+    std::wstring wide = WideFromGbk(name);
+    if (wide.size() > 15) {
+        wide.resize(15);  // at most 15 characters
+    }
     return wide;
 }
 

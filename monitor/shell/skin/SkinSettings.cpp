@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/GbkWide.h"
 #include "shell/skin/SkinValues.h"
 
 namespace {
@@ -147,13 +148,13 @@ bool ParseFontSetting(const char* value, FontSetting* font) {
     parsed.bold = parts.bold;
     parsed.italic = parts.italic;
     parsed.underline = parts.underline;
-    // The face is the rest of the value (face names may hold blanks), in GBK.
-    wchar_t face[LF_FACESIZE * 2] = {};
-    const int length = MultiByteToWideChar(936, 0, parts.face, -1, face, LF_FACESIZE * 2);
-    if (length <= 1) {
+    // The face is the rest of the value (face names may hold blanks), in GBK;
+    // one of 64 characters or more is refused.
+    const std::wstring face = WideFromGbk(parts.face);
+    if (face.empty() || face.size() >= LF_FACESIZE * 2) {
         return false;
     }
-    wcsncpy(parsed.face, face, LF_FACESIZE - 1);
+    wcsncpy(parsed.face, face.c_str(), LF_FACESIZE - 1);
     parsed.face[LF_FACESIZE - 1] = L'\0';
     *font = parsed;
     return true;
@@ -206,10 +207,10 @@ SkinSettings ReadSkinSettings(const std::string& iniPath) {
     SkinSettings settings;
     char name[kValueBuffer];
     if (ReadValue(iniPath, "GENERAL", "FONTNAME", name, kValueBuffer)) {
-        wchar_t wide[kValueBuffer] = {};
-        MultiByteToWideChar(936, 0, name, -1, wide, kValueBuffer);
-        wide[15] = L'\0';  // display names are at most 15 characters
-        settings.fontName = wide;
+        settings.fontName = WideFromGbk(name);
+        if (settings.fontName.size() > 15) {
+            settings.fontName.resize(15);  // display names are at most 15 characters
+        }
     }
 
     SkinMetrics& m = settings.metrics;

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "BatchTaskWindow.h"
 #include "KernelTestSupport.h"
-#include "KernelText.h"
-#include "OrderDesk.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/KernelText.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TradingKernel.h"
+#include "windows/BatchTaskWindow.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#include "OrderDesk.h"
 #include "ProgramParts.h"
 #include "SimulatorSteering.h"
-#include "TradingKernel.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ProgramParts.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <windows.h>
 
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "shell/MainWindow.h"
 #include "shell/skin/Skin.h"
 

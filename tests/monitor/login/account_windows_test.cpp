@@ -12,18 +12,18 @@
 #include <cstring>
 #include <string>
 
-#include "AccountWindow.h"
 #include "ControlTestSupport.h"
 #include "KernelTestSupport.h"
-#include "ProgramWindowKinds.h"
 #include "SimulatorSteering.h"
-#include "TimeSource.h"
-#include "TradingKernel.h"
 #include "WindowMessages.h"
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
+#include "kernel/TimeSource.h"
+#include "kernel/TradingKernel.h"
 #include "shell/page/PageFrame.h"
 #include "shell/page/PageStore.h"
 #include "shell/skin/Skin.h"
+#include "windows/AccountWindow.h"
+#include "windows/ProgramWindowKinds.h"
 
 namespace {
 

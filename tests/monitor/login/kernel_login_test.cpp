@@ -17,8 +17,8 @@
 
 #include "GbkBytes.h"
 #include "KernelTestSupport.h"
-#include "StatementCache.h"
-#include "TradingKernel.h"
+#include "kernel/StatementCache.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

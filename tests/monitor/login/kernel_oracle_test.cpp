@@ -29,9 +29,9 @@
 
 #include "KernelTestSupport.h"
 #include "OracleFigures.h"
-#include "OrderPlan.h"
 #include "SimulatorSteering.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "orders/OrderPlan.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "OrderDesk.h"
 #include "SimulatorSteering.h"
-#include "TradingKernel.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

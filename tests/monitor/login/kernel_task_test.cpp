@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "BatchTaskWindow.h"
 #include "KernelTestSupport.h"
-#include "OrderDesk.h"
 #include "SimulatorSteering.h"
-#include "TradingKernel.h"
+#include "kernel/OrderDesk.h"
+#include "kernel/TradingKernel.h"
+#include "windows/BatchTaskWindow.h"
 
 namespace {
 

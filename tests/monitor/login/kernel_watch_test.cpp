@@ -35,10 +35,10 @@
 
 #include "KernelTestSupport.h"
 #include "OracleFigures.h"
-#include "OrderPlan.h"
 #include "SimulatorSteering.h"
 #include "ThostFtdcTraderApi.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "orders/OrderPlan.h"
 
 namespace {
 

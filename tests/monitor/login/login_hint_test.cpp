@@ -16,7 +16,8 @@
 
 #include "GbkBytes.h"
 #include "KernelTestSupport.h"
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "login/LoginDialog.h"
 #include "res/resource.h"
 #include "shell/ControlTestSupport.h"

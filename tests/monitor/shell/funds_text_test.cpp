@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "AccountNode.h"
+#include "model/AccountNode.h"
 #include "shell/FundsText.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "ControlTestSupport.h"
-#include "TradingKernel.h"
 #include "WindowMessages.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "res/resource.h"
 #include "shell/FundsText.h"
 #include "shell/MainWindow.h"

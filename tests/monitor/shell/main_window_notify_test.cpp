@@ -10,9 +10,10 @@
 #include <cstring>
 
 #include "ControlTestSupport.h"
-#include "QuoteSubscription.h"
-#include "TradingKernel.h"
 #include "WindowMessages.h"
+#include "kernel/QuoteSubscription.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/WindowMessageSink.h"
 #include "res/resource.h"
 #include "shell/MainWindow.h"
 #include "shell/page/ContractSelection.h"

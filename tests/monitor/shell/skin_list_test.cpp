@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ControlTestSupport.h"
-#include "shell/GbkText.h"
+#include "kernel/GbkWide.h"
 #include "shell/list/SkinList.h"
 #include "shell/skin/Skin.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
-#include "MessageSink.h"
+#include "model/MessageSink.h"
 #include "shell/skin/FontSetMenu.h"
 #include "shell/skin/GlyphText.h"
 #include "shell/skin/Skin.h"

@@ -2,10 +2,10 @@
 // and the records written at login and at the end of the initial load.
 #include <windows.h>
 
-#include "GbkToWide.h"
-#include "TradeLogFiles.h"
-#include "TradingKernel.h"
-#include "UserFiles.h"
+#include "kernel/GbkWide.h"
+#include "kernel/TradeLogFiles.h"
+#include "kernel/TradingKernel.h"
+#include "kernel/UserFiles.h"
 
 bool TradingKernel::OpenTradeLog(const char* identifier, int32_t tradeDate) {
     CloseTradeLog();

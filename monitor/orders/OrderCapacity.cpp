@@ -1,12 +1,12 @@
-#include "OrderCapacity.h"
+#include "orders/OrderCapacity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
-#include "FundsRules.h"
-#include "MarginRules.h"
-#include "OrderPlan.h"
+#include "ledger/FundsRules.h"
+#include "ledger/MarginRules.h"
+#include "orders/OrderPlan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OrderTasks.h"
+#include "orders/OrderTasks.h"
 
 #include <cstdio>
 #include <cstring>

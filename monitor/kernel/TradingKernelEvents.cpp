@@ -1,9 +1,9 @@
 // BridgeEvent: one switch from the event kind to its handler. Kinds that
 // carry a number instead of a record are handled first; every record goes
 // back to the bridge when its handler returns (BridgeRecord).
-#include "BridgeRecord.h"
-#include "LiveEvents.h"
-#include "TradingKernel.h"
+#include "bridge/BridgeRecord.h"
+#include "kernel/LiveEvents.h"
+#include "kernel/TradingKernel.h"
 
 void TradingKernel::OnBridgeEvent(int kind, int channel, LPARAM data) {
     switch (kind) {

@@ -1,6 +1,6 @@
-#include "KernelSettings.h"
+#include "kernel/KernelSettingsFile.h"
 
-#include "SettingsFiles.h"
+#include "kernel/SettingsFiles.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // the automatic order logic, loaded at every login.
 #include <cstdint>
 
-class SettingsFiles;
-
 struct KernelSettings {
     int32_t onTop = 0;
     int32_t highlightQuote = 1;
@@ -55,8 +53,3 @@ struct KernelSettings {
     int32_t stopTriggerL = 2;
     int32_t stopTriggerP = 1;
 };
-
-// Reads every key of section "param" (user file over program file over the
-// built-in default). tradeSystemType is the bridge's short-name number: above
-// 1, Autopending and PendingNotify are off whatever the files say.
-KernelSettings LoadKernelSettings(const SettingsFiles& files, int tradeSystemType);

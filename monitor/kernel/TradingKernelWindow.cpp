@@ -1,5 +1,5 @@
 // The kernel's hidden window: receives the bridge's events and the timers.
-#include "TradingKernel.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

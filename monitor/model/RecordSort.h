@@ -7,7 +7,7 @@
 // a consistent order over a whole list; the sorts therefore use a merge sort,
 // which stays inside the list whatever the comparison says.
 #include "BridgeAbi.h"
-#include "RecordList.h"
+#include "model/RecordList.h"
 
 // By order number, ascending.
 bool OrderBefore(const OrderRecord& a, const OrderRecord& b);

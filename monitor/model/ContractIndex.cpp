@@ -1,4 +1,4 @@
-#include "ContractIndex.h"
+#include "model/ContractIndex.h"
 
 #include <new>
 

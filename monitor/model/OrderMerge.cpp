@@ -1,4 +1,4 @@
-#include "OrderMerge.h"
+#include "model/OrderMerge.h"
 
 #include <cstring>
 

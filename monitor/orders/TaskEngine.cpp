@@ -1,11 +1,11 @@
-#include "TaskEngine.h"
+#include "orders/TaskEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "OrderPlan.h"
+#include "orders/OrderPlan.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "BridgeAbi.h"
-#include "ContractIndex.h"
-#include "RecordList.h"
+#include "model/ContractIndex.h"
+#include "model/RecordList.h"
 
 struct AccountNode {
     int32_t id = 0;     // sub-account number; 0 for a main account

@@ -1,4 +1,4 @@
-#include "TallyLogBinding.h"
+#include "bridge/TallyLogBinding.h"
 
 #include <windows.h>
 

@@ -5,9 +5,9 @@
 // computations over the account model; the kernel sends what is planned.
 #include <string>
 
-#include "AccountNode.h"
-#include "KernelSettings.h"
-#include "OrderPrompt.h"
+#include "model/AccountNode.h"
+#include "model/KernelSettings.h"
+#include "orders/OrderPrompt.h"
 
 // Price kinds kept by the order tasks.
 enum OrderPriceKind : int {

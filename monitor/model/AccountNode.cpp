@@ -1,4 +1,4 @@
-#include "AccountNode.h"
+#include "model/AccountNode.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "OrderPlan.h"
+#include "orders/OrderPlan.h"
 
 #include <algorithm>
 #include <cmath>

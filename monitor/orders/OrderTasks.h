@@ -4,8 +4,8 @@
 // chasing order of a single part. Empty when the order goes out at once.
 #include <vector>
 
-#include "OrderPlan.h"
-#include "TaskEngine.h"
+#include "orders/OrderPlan.h"
+#include "orders/TaskEngine.h"
 
 std::vector<TaskRecord> BuildOrderTasks(const AccountNode& account, const OrderRequest& request,
                                         const OrderPlan& plan, const KernelSettings& settings);

@@ -2,8 +2,8 @@
 // How many lots an account can open with its available funds, for the order
 // panels: the order price by the price text, the margin and commission of
 // one lot, and the single-side product rule.
-#include "KernelSettings.h"
-#include "LedgerContext.h"
+#include "ledger/LedgerContext.h"
+#include "model/KernelSettings.h"
 
 struct OpenableLots {
     int buy = 0;

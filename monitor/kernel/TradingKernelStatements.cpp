@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "GbkToWide.h"
-#include "StatementCache.h"
-#include "StatementDate.h"
-#include "TradingKernel.h"
+#include "kernel/GbkWide.h"
+#include "kernel/StatementCache.h"
+#include "kernel/StatementDate.h"
+#include "kernel/TradingKernel.h"
 
 namespace {
 

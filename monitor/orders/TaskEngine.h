@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AccountNode.h"
+#include "model/AccountNode.h"
 
 enum TaskType : uint8_t {
     kTaskOrder = 0,

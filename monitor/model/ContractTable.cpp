@@ -1,4 +1,4 @@
-#include "ContractTable.h"
+#include "model/ContractTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // combinations and the index by instrument.
 #include <memory>
 
-#include "AccountNode.h"
 #include "BridgeAbi.h"
+#include "model/AccountNode.h"
 
 // The kernel's contract record for a contract event: texts, class codes, the
 // four integer attributes, tick and price decimals, the legs' names of a

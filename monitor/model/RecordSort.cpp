@@ -1,4 +1,4 @@
-#include "RecordSort.h"
+#include "model/RecordSort.h"
 
 #include <algorithm>
 #include <cstring>
