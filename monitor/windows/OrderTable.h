@@ -1,0 +1,92 @@
+#pragma once
+// The table behind the orders window: the current account's orders newest
+// first (on the 可撤 tab only those that can still be cancelled), the twelve
+// cell texts and their inks, and what the window's buttons do with the
+// orders: which ones a cancel by side takes, the texts of a partly refused
+// cancel, the cancel-and-replace tasks of a re-price, the side buttons'
+// layout. Plain C++ with no window, so that the tests drive it directly.
+#include <string>
+#include <vector>
+
+#include "model/AccountNode.h"
+#include "orders/TaskEngine.h"
+
+// The kernel's 8-bit (GBK) texts made wide for display.
+using OrderTextConverter = std::wstring (*)(const char* gbk);
+
+constexpr int kOrderColumns = 12;
+extern const char kOrderLayoutSection[];     // "Order"
+extern const char kOrderDefaultWidths[];     // "64|54|...|"
+const wchar_t* OrderColumnName(int column);  // empty outside 0..11
+
+enum class OrderTab { Cancellable = 0, Today = 1 };
+
+// How a cell is drawn: the contract in the contract font and colour, the
+// side and the offset in their colours, the rest in the ordinary ink.
+enum class CellInk { Plain, Contract, Buy, Sell, Open, Close, CloseToday };
+
+std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert);
+CellInk OrderCellInk(int column, const std::wstring& text);
+
+// A cancel request goes out only for a cancellable order the service can
+// name: by its exchange identifier or its order number.
+bool CanSendCancel(const OrderRecord& order);
+
+class OrderTable {
+  public:
+    explicit OrderTable(OrderTextConverter convert) : convert_(convert) {}
+
+    // Rebuilds the rows from the account's orders, last to first; no account
+    // (null) leaves no row.
+    void Fill(const RecordList<OrderRecord>* orders, OrderTab tab);
+    enum class RowChange { None, Removed, Rewritten };
+    // One order changed: on the 可撤 tab an order that can no longer be
+    // cancelled leaves; otherwise its row is written again. An order without
+    // a row is left to the next refill.
+    RowChange Update(const RecordList<OrderRecord>& orders, int index);
+
+    OrderTab Tab() const { return tab_; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int ItemOf(int row) const;  // the order's index, or -1
+    int RowOfItem(int item) const;
+    std::wstring Cell(int row, int column) const;
+    CellInk Ink(int row, int column) const;
+
+  private:
+    struct Row {
+        int item = -1;
+        std::wstring cells[kOrderColumns];
+    };
+    void Write(Row& row, const OrderRecord& order) const;
+
+    OrderTextConverter convert_;
+    OrderTab tab_ = OrderTab::Cancellable;
+    std::vector<Row> rows_;
+};
+
+enum class CancelSide { Buy, Sell, All };
+struct SideCancelStep {
+    int index;      // into the account's orders
+    bool markOnly;  // still waiting to be sent: marked cancel-submitted, no request
+};
+// The orders a cancel by side takes, last to first.
+std::vector<SideCancelStep> SideCancelSteps(const RecordList<OrderRecord>& orders, CancelSide side);
+
+// After cancelling the selected rows: the text when some rows could not be
+// cancelled (none cancelled, or some), null when all could.
+const wchar_t* SelectedCancelFailure(int cancelled, int refused);
+
+// The cancel-and-replace tasks of a re-price at the opposite price
+// (queuePrice false) or at the queue price: for each selected order that can
+// still be cancelled, a cancel that hands its rest over and a dependent
+// order for that rest. Empty when no selected order can be re-priced.
+std::vector<TaskRecord> RepriceTasks(const AccountNode& account, const std::vector<int>& indices,
+                                     bool queuePrice);
+
+// The side buttons 撤买, 撤卖, 全撤 in a height h below the tab row: how many
+// are shown (the last ones of the three) and each one's height.
+struct SideButtons {
+    int count;
+    int height;
+};
+SideButtons SideButtonsFor(int h);
