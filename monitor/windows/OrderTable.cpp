@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "ledger/OrderRules.h"
+#include "model/FieldText.h"
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
 
@@ -16,16 +17,6 @@ namespace {
 const wchar_t* const kColumnNames[kOrderColumns] = {L"委托时间", L"合约   ", L"买卖",     L"开平",
                                                     L"委托价格", L"委手",    L"成交均价", L"成手",
                                                     L"状态",     L"备注",    L"委托号",   L"投保"};
-
-// A fixed-size text field of a record, cut at its end when it lacks the zero.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    size_t length = 0;
-    while (length < N && field[length] != '\0') {
-        ++length;
-    }
-    return std::string(field, length);
-}
 
 std::wstring Ascii(const std::string& text) {
     return std::wstring(text.begin(), text.end());
@@ -42,12 +33,6 @@ constexpr char kWaitingToBeSent = 'p';
 
 bool Repriceable(const OrderRecord& order) {
     return order.orderStatus != kWaitingToBeSent && IsCancellable(order);
-}
-
-template <size_t N>
-void CopyWide(wchar_t (&target)[N], const wchar_t* text) {
-    std::wcsncpy(target, text, N - 1);
-    target[N - 1] = L'\0';
 }
 
 }  // namespace
@@ -111,7 +96,7 @@ bool CanSendCancel(const OrderRecord& order) {
 
 void OrderTable::Fill(const RecordList<OrderRecord>* orders, OrderTab tab) {
     tab_ = tab;
-    rows_.clear();
+    rows_.Rows().clear();
     if (orders == nullptr) {
         return;
     }
@@ -120,10 +105,10 @@ void OrderTable::Fill(const RecordList<OrderRecord>* orders, OrderTab tab) {
         if (tab == OrderTab::Cancellable && !IsCancellable(order)) {
             continue;
         }
-        Row row;
+        Rows::Row row;
         row.item = index;
         Write(row, order);
-        rows_.push_back(std::move(row));
+        rows_.Rows().push_back(std::move(row));
     }
 }
 
@@ -134,38 +119,18 @@ OrderTable::RowChange OrderTable::Update(const RecordList<OrderRecord>& orders, 
     }
     const OrderRecord& order = orders[index];
     if (tab_ == OrderTab::Cancellable && !IsCancellable(order)) {
-        rows_.erase(rows_.begin() + row);
+        rows_.Rows().erase(rows_.Rows().begin() + row);
         return RowChange::Removed;
     }
-    Write(rows_[static_cast<size_t>(row)], order);
+    Write(rows_.Rows()[static_cast<size_t>(row)], order);
     return RowChange::Rewritten;
-}
-
-int OrderTable::ItemOf(int row) const {
-    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)].item : -1;
-}
-
-int OrderTable::RowOfItem(int item) const {
-    for (int row = 0; row < RowCount(); ++row) {
-        if (rows_[static_cast<size_t>(row)].item == item) {
-            return row;
-        }
-    }
-    return -1;
-}
-
-std::wstring OrderTable::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kOrderColumns) {
-        return L"";
-    }
-    return rows_[static_cast<size_t>(row)].cells[column];
 }
 
 CellInk OrderTable::Ink(int row, int column) const {
     return OrderCellInk(column, Cell(row, column));
 }
 
-void OrderTable::Write(Row& row, const OrderRecord& order) const {
+void OrderTable::Write(Rows::Row& row, const OrderRecord& order) const {
     for (int column = 0; column < kOrderColumns; ++column) {
         row.cells[column] = OrderCell(order, column, convert_);
     }

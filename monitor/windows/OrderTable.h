@@ -10,6 +10,7 @@
 
 #include "model/AccountNode.h"
 #include "orders/TaskEngine.h"
+#include "windows/KeyedRows.h"
 
 // The kernel's 8-bit (GBK) texts made wide for display.
 using OrderTextConverter = std::wstring (*)(const char* gbk);
@@ -46,22 +47,19 @@ class OrderTable {
     RowChange Update(const RecordList<OrderRecord>& orders, int index);
 
     OrderTab Tab() const { return tab_; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    int ItemOf(int row) const;  // the order's index, or -1
-    int RowOfItem(int item) const;
-    std::wstring Cell(int row, int column) const;
+    int RowCount() const { return rows_.RowCount(); }
+    int ItemOf(int row) const { return rows_.ItemOf(row); }  // the order's index, or -1
+    int RowOfItem(int item) const { return rows_.RowOfItem(item); }
+    std::wstring Cell(int row, int column) const { return rows_.Cell(row, column); }
     CellInk Ink(int row, int column) const;
 
   private:
-    struct Row {
-        int item = -1;
-        std::wstring cells[kOrderColumns];
-    };
-    void Write(Row& row, const OrderRecord& order) const;
+    using Rows = KeyedRows<kOrderColumns>;
+    void Write(Rows::Row& row, const OrderRecord& order) const;
 
     OrderTextConverter convert_;
     OrderTab tab_ = OrderTab::Cancellable;
-    std::vector<Row> rows_;
+    Rows rows_;
 };
 
 enum class CancelSide { Buy, Sell, All };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "model/FieldText.h"
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
 
@@ -18,15 +19,6 @@ namespace {
 const wchar_t* const kColumnNames[kPositionColumns] = {
     L"品种",     L"合约   ",  L"方向",     L"属性",   L"持仓", L"可用", L"开仓均价",
     L"持仓均价", L"浮动盈亏", L"持仓盈亏", L"保证金", L"投保", L"明细"};
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    size_t length = 0;
-    while (length < N && field[length] != '\0') {
-        ++length;
-    }
-    return std::string(field, length);
-}
 
 std::wstring Integer(int value) {
     wchar_t text[16];
@@ -77,12 +69,6 @@ const wchar_t* SideLetter(const PositionRecord& position) {
 }
 const wchar_t* HedgeLetter(char hedge) {
     return hedge == '3' ? L"保" : hedge == '2' ? L"套" : L"投";
-}
-
-template <size_t N>
-void CopyWide(wchar_t (&target)[N], const wchar_t* text) {
-    std::wcsncpy(target, text, N - 1);
-    target[N - 1] = L'\0';
 }
 
 // A close order task of a position with the quick-close price settings.
@@ -178,15 +164,15 @@ CellInk PositionCellInk(int column, const std::wstring& text) {
 }
 
 void PositionTable::Fill(const RecordList<PositionRecord>* positions) {
-    rows_.clear();
+    rows_.Rows().clear();
     if (positions == nullptr) {
         return;
     }
     for (int index = positions->Size() - 1; index >= 0; --index) {
-        Row row;
+        Rows::Row row;
         row.item = index;
         Write(row, (*positions)[index], kAllCells);
-        rows_.push_back(std::move(row));
+        rows_.Rows().push_back(std::move(row));
     }
 }
 
@@ -194,7 +180,7 @@ std::vector<int> PositionTable::Update(const RecordList<PositionRecord>& positio
                                        unsigned flags) {
     std::vector<int> written;
     for (int row = 0; row < RowCount(); ++row) {
-        Row& entry = rows_[static_cast<size_t>(row)];
+        Rows::Row& entry = rows_.Rows()[static_cast<size_t>(row)];
         if ((index < 0 || entry.item == index) && entry.item < positions.Size()) {
             Write(entry, positions[entry.item], flags);
             written.push_back(row);
@@ -207,7 +193,7 @@ std::vector<int> PositionTable::QuoteChanged(const RecordList<PositionRecord>& p
                                              const char* instrument) {
     std::vector<int> written;
     for (int row = 0; row < RowCount(); ++row) {
-        Row& entry = rows_[static_cast<size_t>(row)];
+        Rows::Row& entry = rows_.Rows()[static_cast<size_t>(row)];
         if (entry.item < positions.Size() &&
             FieldText(positions[entry.item].instrument) == instrument) {
             Write(entry, positions[entry.item], kPositionProfits);
@@ -217,31 +203,11 @@ std::vector<int> PositionTable::QuoteChanged(const RecordList<PositionRecord>& p
     return written;
 }
 
-int PositionTable::ItemOf(int row) const {
-    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)].item : -1;
-}
-
-int PositionTable::RowOfItem(int item) const {
-    for (int row = 0; row < RowCount(); ++row) {
-        if (rows_[static_cast<size_t>(row)].item == item) {
-            return row;
-        }
-    }
-    return -1;
-}
-
-std::wstring PositionTable::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= kPositionColumns) {
-        return L"";
-    }
-    return rows_[static_cast<size_t>(row)].cells[column];
-}
-
 CellInk PositionTable::Ink(int row, int column) const {
     return PositionCellInk(column, Cell(row, column));
 }
 
-void PositionTable::Write(Row& row, const PositionRecord& position, unsigned flags) const {
+void PositionTable::Write(Rows::Row& row, const PositionRecord& position, unsigned flags) const {
     const ContractRecord* contract = nullptr;
     if (flags == kAllCells && lookup_) {
         contract = lookup_(FieldText(position.instrument).c_str());

@@ -12,6 +12,7 @@
 #include "model/AccountNode.h"
 #include "model/KernelSettings.h"
 #include "orders/TaskEngine.h"
+#include "windows/KeyedRows.h"
 #include "windows/OrderTable.h"
 
 constexpr int kPositionColumns = 13;
@@ -49,22 +50,19 @@ class PositionTable {
     std::vector<int> QuoteChanged(const RecordList<PositionRecord>& positions,
                                   const char* instrument);
 
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    int ItemOf(int row) const;
-    int RowOfItem(int item) const;
-    std::wstring Cell(int row, int column) const;
+    int RowCount() const { return rows_.RowCount(); }
+    int ItemOf(int row) const { return rows_.ItemOf(row); }
+    int RowOfItem(int item) const { return rows_.RowOfItem(item); }
+    std::wstring Cell(int row, int column) const { return rows_.Cell(row, column); }
     CellInk Ink(int row, int column) const;
 
   private:
-    struct Row {
-        int item = -1;
-        std::wstring cells[kPositionColumns];
-    };
-    void Write(Row& row, const PositionRecord& position, unsigned flags) const;
+    using Rows = KeyedRows<kPositionColumns>;
+    void Write(Rows::Row& row, const PositionRecord& position, unsigned flags) const;
 
     OrderTextConverter convert_;
     ContractLookup lookup_;
-    std::vector<Row> rows_;
+    Rows rows_;
 };
 
 // The four quick-close buttons: "平%i手" for the contract's close volume and

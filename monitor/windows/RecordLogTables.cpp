@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/FieldText.h"
 #include "model/NumberText.h"
 
 const char kRiskRecordLayoutSection[] = "RiskRecord1";
@@ -14,15 +15,6 @@ namespace {
 const wchar_t* const kRiskColumnNames[kRiskRecordColumns] = {
     L"触发时间", L"账号", L"名称",     L"内容", L"合约   ",
     L"买卖",     L"开平", L"委托价格", L"委手", L"投保"};
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-    size_t length = 0;
-    while (length < N && field[length] != '\0') {
-        ++length;
-    }
-    return std::string(field, length);
-}
 
 std::wstring Converted(OrderTextConverter convert, const std::string& text) {
     return convert != nullptr ? convert(text.c_str()) : std::wstring(text.begin(), text.end());
