@@ -6,19 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AsciiWide.h"
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
 #include "windows/OrderTable.h"
 
 namespace {
-
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; text != nullptr && *text != '\0'; ++text) {
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    }
-    return wide;
-}
 
 OrderRecord Order(int number, char direction, char status, char submit = '3') {
     OrderRecord order = {};

@@ -9,18 +9,11 @@
 #include <map>
 #include <string>
 
+#include "AsciiWide.h"
 #include "orders/OrderPlan.h"
 #include "windows/PositionTable.h"
 
 namespace {
-
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; text != nullptr && *text != '\0'; ++text) {
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    }
-    return wide;
-}
 
 PositionRecord Position(const char* instrument, char direction, int volume, int frozen,
                         char dateKind = 1, char hedge = '1') {

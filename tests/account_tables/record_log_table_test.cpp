@@ -5,17 +5,10 @@
 
 #include <cstdio>
 
+#include "AsciiWide.h"
 #include "windows/RecordLogTables.h"
 
 namespace {
-
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; text != nullptr && *text != '\0'; ++text) {
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    }
-    return wide;
-}
 
 RiskRecord Risk(const char* instrument, char priceType, double price, char hedge) {
     RiskRecord record = {};
