@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "WindowMessages.h"
 #include "model/FieldText.h"
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
@@ -12,7 +13,7 @@
 const char kPositionLayoutSection[] = "Position3";
 const char kPositionDefaultWidths[] = "0|58|37|37|42|42|80|80|90|90|84|84|90|42";
 const wchar_t kQuickCloseNoSelection[] = L"请先选中需要平仓的合约。按住 Ctrl 键可进行多选。  ";
-const wchar_t kPositionsFrozen[] = L"现有的平仓委托还未成交，持仓被冻结，不可平仓。";
+const wchar_t kAllLotsFrozenText[] = L"现有的平仓委托还未成交，持仓被冻结，不可平仓。";
 
 namespace {
 
@@ -106,6 +107,19 @@ bool Working(const OrderRecord& order) {
 }
 
 }  // namespace
+
+unsigned PositionCellsOfNotification(int kernelFlags) {
+    switch (kernelFlags) {
+        case kPositionsFrozen:
+            return kPositionAvailable;
+        case kPositionsMargins:
+            return kPositionMargin;
+        case kPositionsAverages:
+            return kPositionAverages | kPositionProfits;
+        default:
+            return kAllCells;
+    }
+}
 
 const wchar_t* PositionColumnName(int column) {
     return column >= 0 && column < kPositionColumns ? kColumnNames[column] : L"";

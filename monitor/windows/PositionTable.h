@@ -37,6 +37,12 @@ enum PositionChange : unsigned {
     kPositionMargin = 0x20,    // 10
 };
 
+// The cells to rewrite for the kernel's positions notification: frozen
+// volumes move the available lots, a margin change the margin, a position's
+// averages asked again its averages and profits; anything else all cells.
+// (The kernel's "margins changed" value is not the averages bit above.)
+unsigned PositionCellsOfNotification(int kernelFlags);
+
 class PositionTable {
   public:
     PositionTable(OrderTextConverter convert, ContractLookup lookup)
@@ -92,4 +98,4 @@ CloseTasks SideCloseTasks(const AccountNode& account, CancelSide side,
                           const KernelSettings& settings, const ContractLookup& lookup);
 
 extern const wchar_t kQuickCloseNoSelection[];
-extern const wchar_t kPositionsFrozen[];
+extern const wchar_t kAllLotsFrozenText[];

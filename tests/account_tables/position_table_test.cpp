@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AsciiWide.h"
+#include "WindowMessages.h"
 #include "orders/OrderPlan.h"
 #include "windows/PositionTable.h"
 
@@ -127,6 +128,47 @@ TEST(PositionTableTest, AChangeRewritesOnlyTheCellsItNames) {
     EXPECT_EQ(table.QuoteChanged(desk.account.positions, "rb2505"), std::vector<int>{1});
     EXPECT_EQ(table.Cell(1, 8), L"7");
     EXPECT_EQ(table.Cell(0, 9), L"80");
+}
+
+TEST(PositionTableTest, TheKernelsNotificationsNameTheirCells) {
+    const struct {
+        int flags;
+        std::vector<int> columns;
+    } cases[] = {{kPositionsFrozen, {5}},
+                 {kPositionsMargins, {10}},
+                 {kPositionsAverages, {6, 7, 8, 9}},
+                 // Everything (the detail column stays empty; the product of
+                 // the now unknown contract is empty).
+                 {kPositionsReplaced, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}};
+    for (const auto& c : cases) {
+        Desk desk;
+        desk.account.positions.Append(Position("rb2505", '2', 10, 3));
+        PositionTable table(Widen, desk.Lookup());
+        table.Fill(&desk.account.positions);
+        std::vector<std::wstring> before;
+        for (int column = 0; column < kPositionColumns; ++column) {
+            before.push_back(table.Cell(0, column));
+        }
+        PositionRecord& held = desk.account.positions[0];
+        held.volume = 20;
+        held.frozen = 1;
+        held.openAverage = held.holdingAverage = 1;
+        held.floatingProfit = held.positionProfit = 2;
+        held.margin = 3;
+        desk.contracts["rb2505"].productName[0] = 'Q';
+        std::snprintf(held.instrument, sizeof held.instrument, "rb2510");
+        held.direction = '3';
+        held.dateKind = 2;
+        held.hedge = '3';
+        table.Update(desk.account.positions, 0, PositionCellsOfNotification(c.flags));
+        std::vector<int> changed;
+        for (int column = 0; column < kPositionColumns; ++column) {
+            if (table.Cell(0, column) != before[static_cast<size_t>(column)]) {
+                changed.push_back(column);
+            }
+        }
+        EXPECT_EQ(changed, c.columns) << c.flags;
+    }
 }
 
 TEST(PositionTableTest, QuickCloseLabels) {
