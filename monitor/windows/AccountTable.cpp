@@ -1,8 +1,9 @@
 #include "windows/AccountTable.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+
+#include "model/SortedRows.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ std::wstring Integer(long long value) {
 
 bool IsNumberColumn(int column) {
     return column >= kColumnRisk && column <= kColumnNetValue;
-}
-
-// A text column compares by UTF-16 code units (the account number of a
-// sub-account too: 100 sorts before 20).
-int CompareTexts(const std::wstring& a, const std::wstring& b) {
-    const size_t length = std::min(a.size(), b.size());
-    for (size_t i = 0; i < length; ++i) {
-        const auto unitA = static_cast<uint16_t>(a[i]);
-        const auto unitB = static_cast<uint16_t>(b[i]);
-        if (unitA != unitB) {
-            return unitA < unitB ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 template <typename T>
@@ -318,8 +305,16 @@ std::wstring AccountTable::Cell(int row, int column) const {
     return RowCell(rows_[static_cast<size_t>(order_[static_cast<size_t>(row)])], column);
 }
 
+std::wstring AccountTable::ColumnName(int column) const {
+    return ::ColumnName(kind_, column);
+}
+
+bool AccountTable::RightAligned(int column) const {
+    return IsNumberColumn(column);
+}
+
 std::wstring AccountTable::Header(int column) const {
-    std::wstring text = ColumnName(kind_, column);
+    std::wstring text = ::ColumnName(kind_, column);
     if (column == sortColumn_ && !text.empty()) {
         text += sortDescending_ ? L"↓" : L"↑";
     }
@@ -365,7 +360,7 @@ int AccountTable::CompareRows(const Row& a, const Row& b, int column) const {
         result =
             Order(std::wcstol(cellA.c_str(), nullptr, 10), std::wcstol(cellB.c_str(), nullptr, 10));
     } else {
-        result = CompareTexts(cellA, cellB);
+        result = CompareSortTexts(cellA, cellB);
     }
     return sortDescending_ ? -result : result;
 }
@@ -379,23 +374,17 @@ void AccountTable::Sort() {
     // Every key once per sort rather than once per comparison, from the cells
     // as shown: the numbers as their text reads back, so equal texts compare
     // equal. Texts are compared where they stand.
-    struct Key {
-        int rank = 0;  // 0 a value, 1 a "-" cell, 2 the totals row
-        double number = 0;
-        const std::wstring* text = nullptr;
-    };
     const int column = sortColumn_;
     const bool numeric = IsNumberColumn(column);
-    const bool textual = !numeric && column != kColumnNumber;
-    std::vector<Key> keys(rows_.size());
+    std::vector<SortKey> keys(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
-        Key& key = keys[i];
+        SortKey& key = keys[i];
         if (row.item == kTotalsItem) {
-            key.rank = 2;
+            key.rank = SortKey::kTotals;
         } else if (numeric) {
             if (FundsText(row, column) == kNoBase) {
-                key.rank = 1;
+                key.rank = SortKey::kNoValue;
             } else {
                 key.number = row.numbers[column - kColumnRisk];
             }
@@ -403,22 +392,10 @@ void AccountTable::Sort() {
             key.number = static_cast<double>(row.item + 1);
         } else {
             key.text = &TextOf(row, column);
-            key.rank = *key.text == kNoBase ? 1 : 0;
+            key.rank = *key.text == kNoBase ? SortKey::kNoValue : SortKey::kValue;
         }
     }
-    const bool descending = sortDescending_;
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        const Key& ka = keys[static_cast<size_t>(a)];
-        const Key& kb = keys[static_cast<size_t>(b)];
-        if (ka.rank != kb.rank) {
-            return ka.rank < kb.rank;
-        }
-        if (ka.rank != 0) {
-            return false;
-        }
-        const int result = textual ? CompareTexts(*ka.text, *kb.text) : Order(ka.number, kb.number);
-        return descending ? result > 0 : result < 0;
-    });
+    SortRows(order_, keys, sortDescending_);
     for (size_t row = 0; row < order_.size(); ++row) {
         rowOf_[static_cast<size_t>(order_[row])] = static_cast<int>(row);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/AccountNode.h"
+#include "shell/list/TableModel.h"
 
 enum class AccountTableKind { SubAccounts, MainAccounts };
 
@@ -74,14 +75,14 @@ AccountFigures TotalsOf(const AccountNode* const* accounts, int count);
 // Text of a funds column (3..17): "%.2f", or "-" where the ratio has no base.
 std::wstring FundsCell(const AccountFigures& figures, int column);
 
-class AccountTable {
+class AccountTable : public TableModel {
   public:
     static constexpr int kTotalsItem = -1;
 
     AccountTable(AccountTableKind kind, AccountTextConverter convert);
 
     AccountTableKind Kind() const { return kind_; }
-    int ColumnCount() const { return LayoutOf(kind_).columnCount; }
+    int ColumnCount() const override { return LayoutOf(kind_).columnCount; }
 
     // Rebuilds every row from the kernel's list (in its order) and the totals
     // row, then sorts by the current sort.
@@ -95,26 +96,29 @@ class AccountTable {
     int UpdateRow(const AccountNode& account, int index);
     void SetTotals(const AccountFigures& totals);
 
-    int RowCount() const { return static_cast<int>(order_.size()); }
+    int RowCount() const override { return static_cast<int>(order_.size()); }
     // Item data of a displayed row: the account's index, or -1 for totals.
     int ItemOf(int row) const;
     int RowOfItem(int item) const;
     int TotalsRow() const { return RowOfItem(kTotalsItem); }
     // The row whose account cell, read as an integer, equals the number.
     int RowOfAccountNumber(int32_t number) const;
-    std::wstring Cell(int row, int column) const;
+    std::wstring Cell(int row, int column) const override;
+    std::wstring ColumnName(int column) const override;
     // The column name, with the arrow on the sort column.
-    std::wstring Header(int column) const;
+    std::wstring Header(int column) const override;
+    // The funds columns.
+    bool RightAligned(int column) const override;
 
-    int SortColumn() const { return sortColumn_; }
-    bool SortDescending() const { return sortDescending_; }
+    int SortColumn() const override { return sortColumn_; }
+    bool SortDescending() const override { return sortDescending_; }
     // Restores a saved sort; out-of-range columns fall back to column 0.
-    void SetSort(int column, bool descending);
+    void SetSort(int column, bool descending) override;
     // A header click: flips the direction of the sort column, or sorts by the
     // new column in its first direction. Sorts the rows.
-    void ClickHeader(int column);
+    void ClickHeader(int column) override;
     // Sorts the rows by the current sort (the ten-second re-sort).
-    void Sort();
+    void Sort() override;
     // Negative, 0 or positive as the displayed rows a and b sort.
     int Compare(int rowA, int rowB, int column) const;
 

@@ -1,24 +1,9 @@
 #include "windows/AccountWindow.h"
 
-#include <algorithm>
-
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
-#include "shell/skin/Skin.h"
-#include "shell/skin/SkinSelection.h"
 
 namespace {
-
-// Context-menu commands of the list.
-constexpr int kCommandAutosize = 15;
-constexpr int kCommandRestoreDefaults = 16;
-constexpr int kCommandExport = 42;
-
-// The window's own state: the last three fields of its settings record.
-constexpr int kStateFields = sizeof(WindowSettings::state) / sizeof(int32_t);
-constexpr int kSelectedTabField = kStateFields - 3;
-constexpr int kSortColumnField = kStateFields - 2;
-constexpr int kSortDescendingField = kStateFields - 1;
 
 constexpr int32_t kMainAccountsKind = 8;
 
@@ -31,125 +16,46 @@ AccountTableKind KindOf(const WindowSettings& settings) {
                                               : AccountTableKind::SubAccounts;
 }
 
+TableWindowSpec SpecOf(const WindowSettings& settings) {
+    const AccountTableKind kind = KindOf(settings);
+    const AccountTableLayout& layout = LayoutOf(kind);
+    return {layout.title, layout.exportName,
+            kind == AccountTableKind::MainAccounts ? kMainAccountColumns : kSubAccountColumns};
+}
+
 }  // namespace
 
 AccountWindow::AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
                              TradingKernel& kernel)
-    : PageWindow(frame, node, settings), kernel_(kernel), table_(KindOf(settings), ConvertGbk) {}
+    : TableWindow(frame, node, settings, kernel, table_, SpecOf(settings)),
+      table_(KindOf(settings), ConvertGbk) {}
 
 AccountWindow::~AccountWindow() {
-    Close();  // before the list and the tab set go
-}
-
-int32_t& AccountWindow::StateField(int index) {
-    return reinterpret_cast<int32_t*>(settings.state)[index];
+    Close();  // while the table is still there for the list to ask
 }
 
 const RecordList<AccountNode*>& AccountWindow::Accounts() const {
-    return IsMain() ? kernel_.mainAccounts : kernel_.subAccounts;
+    return IsMain() ? kernel.mainAccounts : kernel.subAccounts;
 }
 
-bool AccountWindow::OnInitDialog() {
-    PageWindow::OnInitDialog();
-    SetWindowTextW(hwnd, LayoutOf(table_.Kind()).title);
-    HWND control = CreateWindowExW(
-        0, WC_LISTVIEWW, L"",
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-            LVS_SHOWSELALWAYS | LVS_SINGLESEL,
-        0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(kListId), GetModuleHandleW(nullptr), nullptr);
-    // Not drawn while its columns, layout and rows are set up: each would repaint.
-    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-    for (int column = 0; column < table_.ColumnCount(); ++column) {
-        LVCOLUMNW item = {};
-        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        item.fmt = column >= kColumnRisk && column <= kColumnNetValue ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        item.cx = 80;
-        item.pszText = const_cast<wchar_t*>(ColumnName(table_.Kind(), column));
-        SendMessageW(control, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
-    }
-    // One tab naming the window, at the top right above the list.
-    tabs_.Create(hwnd, kTabSetId, RECT{0, 0, 0, 0});
-    tabs_.SetRightAligned(true);
-    tabs_.AddItem(LayoutOf(table_.Kind()).title);
-    tabs_.Select(StateField(kSelectedTabField) >= 0 && StateField(kSelectedTabField) < tabs_.Count()
-                     ? StateField(kSelectedTabField)
-                     : 0,
-                 false);
-    bars_.Create(hwnd, control);
-    list_ = std::make_unique<SkinList>(bars_.Horizontal(), bars_.Vertical());
-    list_->Attach(control);
-    list_->SetDefaultWidths(LayoutOf(table_.Kind()).defaultWidths);
-    LoadColumnLayout();
-    table_.SetSort(StateField(kSortColumnField), StateField(kSortDescendingField) != 0);
-    Fill();
-    ApplyFonts();
-    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
-    Layout();
-    InvalidateRect(control, nullptr, FALSE);
-    return false;
-}
-
-void AccountWindow::Fill() {
+void AccountWindow::FillModel() {
     const RecordList<AccountNode*>& accounts = Accounts();
     table_.Fill(accounts.begin(), accounts.Size());
     totalsStale_ = false;
-    list_->SetRowCount(table_.RowCount());
-    RefreshHeaders();
-    RepaintAfterSort();
 }
 
-void AccountWindow::RefreshHeaders() {
-    headers_.resize(static_cast<size_t>(table_.ColumnCount()));
-    for (int column = 0; column < table_.ColumnCount(); ++column) {
-        std::wstring text = table_.Header(column);
-        if (text == headers_[static_cast<size_t>(column)]) {
-            continue;  // only the old and the new sort column change
-        }
-        headers_[static_cast<size_t>(column)] = text;
-        LVCOLUMNW item = {};
-        item.mask = LVCF_TEXT;
-        item.pszText = &text[0];
-        SendMessageW(list_->Handle(), LVM_SETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
-    }
-    InvalidateRect(list_->Header().Handle(), nullptr, FALSE);
-    list_->SetTintedColumn(table_.SortColumn(), table_.SortDescending());
-}
-
-void AccountWindow::RepaintAfterSort() {
+int AccountWindow::SelectedRow() const {
     // The selected account keeps its selection wherever its row went.
-    const AccountNode* selected = kernel_.selectedAccount;
-    int selectedRow = -1;
+    const AccountNode* selected = kernel.selectedAccount;
     if (selected != nullptr && (selected->id == 0) == IsMain()) {
-        selectedRow = table_.RowOfItem(selected->index);
+        return table_.RowOfItem(selected->index);
     }
-    // Only the rows that hold a state lose it: asking the list to clear
-    // every row walks all of them.
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    for (const WPARAM which : {LVNI_SELECTED, LVNI_FOCUSED}) {
-        const int item = static_cast<int>(
-            SendMessageW(list_->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
-        if (item >= 0) {
-            SendMessageW(list_->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(item),
-                         reinterpret_cast<LPARAM>(&state));
-        }
-    }
-    if (selectedRow >= 0) {
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list_->Handle(), LVM_SETITEMSTATE, selectedRow,
-                     reinterpret_cast<LPARAM>(&state));
-    }
-    InvalidateRect(list_->Handle(), nullptr, FALSE);
+    return -1;
 }
 
-void AccountWindow::RepaintRow(int row) {
-    // A row off the screen is painted anew when it is scrolled to; telling
-    // the list would cost a round trip to the server under Wine.
-    HWND list = list_->Handle();
-    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-    const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
-    if (row >= top && row <= top + perPage) {
-        SendMessageW(list, LVM_REDRAWITEMS, row, row);
+void AccountWindow::BeforeCellText(int row) {
+    if (table_.ItemOf(row) == AccountTable::kTotalsItem) {
+        RefreshTotals();
     }
 }
 
@@ -162,7 +68,7 @@ void AccountWindow::RefreshTotals() {
 }
 
 void AccountWindow::AccountChanged(int index) {
-    if (list_ == nullptr) {
+    if (List() == nullptr) {
         return;
     }
     const RecordList<AccountNode*>& accounts = Accounts();
@@ -188,220 +94,25 @@ void AccountWindow::OnMainAccountChanged(int index, LPARAM /*flag*/) {
 }
 
 void AccountWindow::OnClockTick(LPARAM hhmmss) {
-    if (list_ != nullptr && hhmmss % 10 == 0) {
+    if (List() != nullptr && hhmmss % 10 == 0) {
         table_.Sort();
         RepaintAfterSort();
     }
 }
 
 void AccountWindow::OnSelectSubAccount(LPARAM number) {
-    if (IsMain() || list_ == nullptr) {
+    if (IsMain() || List() == nullptr) {
         return;
     }
     const int row = table_.RowOfAccountNumber(static_cast<int32_t>(number));
-    if (row < 0) {
-        return;
-    }
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_->Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-    list_->EnsureVisible(row, false);
-    kernel_.SelectAccount(false, table_.ItemOf(row));
-}
-
-void AccountWindow::OnHeaderClick(int column) {
-    table_.ClickHeader(column);
-    StateField(kSortColumnField) = table_.SortColumn();
-    StateField(kSortDescendingField) = table_.SortDescending() ? 1 : 0;
-    RefreshHeaders();
-    RepaintAfterSort();
-}
-
-ETip& AccountWindow::CellTip() {
-    static ETip tip;
-    return tip;
-}
-
-void AccountWindow::OnHotCell(int row, int column) {
-    ETip& tip = CellTip();
-    tip.Hide();
-    if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) {
-        return;
-    }
-    HWND list = list_->Handle();
-    RefreshTotals();
-    std::wstring text = table_.Cell(row, column).substr(0, 255);
-    RECT label = {};
-    label.top = column;
-    label.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-    if (text.empty() ||
-        !SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&label))) {
-        return;
-    }
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    // Only a text that does not fit its cell (less the cell's insets) needs the tip.
-    if (size.cx > label.right - label.left - 12) {
-        tip.ShowTip({label.left, label.top}, text.c_str(), list, false);
+    if (row >= 0) {
+        SelectRow(row);
+        kernel.SelectAccount(false, table_.ItemOf(row));
     }
 }
 
 void AccountWindow::OnRowClick(int row) {
     // The totals row and empty space clear the current account.
     const int item = row >= 0 ? table_.ItemOf(row) : AccountTable::kTotalsItem;
-    kernel_.SelectAccount(IsMain(), item);
-}
-
-void AccountWindow::SaveLayoutToNode() {
-    PageWindow::SaveLayoutToNode();
-    StateField(kSelectedTabField) = tabs_.Selected() >= 0 ? tabs_.Selected() : 0;
-    StateField(kSortColumnField) = table_.SortColumn();
-    StateField(kSortDescendingField) = table_.SortDescending() ? 1 : 0;
-}
-
-void AccountWindow::ApplyFonts() {
-    if (list_ != nullptr) {
-        // Below the last row the list shows the rows' colour, not the system's white.
-        SendMessageW(list_->Handle(), LVM_SETBKCOLOR, 0,
-                     static_cast<LPARAM>(CurrentSkin().colours.listRow1));
-    }
-    HFONT font = CurrentSkin().text.Get();
-    if (font != nullptr) {
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (list_ != nullptr) {
-            SendMessageW(list_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        }
-    }
-    PageWindow::ApplyFonts();
-}
-
-ColumnLayoutFiles AccountWindow::LayoutFiles() const {
-    const SkinChoice choice = CurrentSkin().choice;
-    ColumnLayoutFiles files;
-    files.skinIni = SkinIniPath(".\\", choice);
-    files.userIni = kernel_.UserDirectory() + "qoradmin.ini";
-    files.fontSet = choice.fontSet;
-    files.colourSet = choice.colour;
-    return files;
-}
-
-ColumnLayoutKey AccountWindow::LayoutKey() const {
-    return IsMain() ? kMainAccountColumns : kSubAccountColumns;
-}
-
-void AccountWindow::LoadColumnLayout() {
-    if (list_ != nullptr) {
-        list_->LoadColumnLayout(LayoutKey(), LayoutFiles());
-        layoutLoaded_ = true;
-    }
-}
-
-void AccountWindow::SaveColumnLayout() {
-    if (list_ != nullptr && layoutLoaded_) {
-        list_->SaveColumnLayout(LayoutKey(), LayoutFiles());
-    }
-}
-
-void AccountWindow::BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) {
-    if (list_ != nullptr && clicked == list_->Handle()) {
-        AppendMenuW(menu, MF_STRING, kCommandExport, L"导出数据 (&O)");
-        HMENU columns = CreatePopupMenu();
-        AppendMenuW(columns, MF_STRING, kCommandAutosize, L"自动调整列宽 (&A)");
-        AppendMenuW(columns, MF_STRING, kCommandRestoreDefaults, L"恢复默认 (&D)");
-        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(columns), L"列表栏目 (&L)");
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    }
-    PageWindow::BuildContextMenu(menu, clicked, screenPoint);
-}
-
-void AccountWindow::OnContextCommand(HWND clicked, int command) {
-    if (list_ != nullptr && clicked == list_->Handle()) {
-        if (command == kCommandExport) {
-            // The proposed file name carries the trading day the bridge reports.
-            const TradeBridgeApi& bridge = kernel_.Bridge();
-            const int tradeDate = bridge.GetTradeDate != nullptr ? bridge.GetTradeDate(nullptr) : 0;
-            list_->ExportCsv(GbkFromWide(LayoutOf(table_.Kind()).exportName), tradeDate);
-            return;
-        }
-        if (command == kCommandAutosize) {
-            list_->AutosizeColumns();
-            return;
-        }
-        if (command == kCommandRestoreDefaults) {
-            list_->RestoreDefaults();
-            return;
-        }
-    }
-    PageWindow::OnContextCommand(clicked, command);
-}
-
-void AccountWindow::Layout() {
-    if (list_ == nullptr) {
-        return;
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const int tabHeight = CurrentSkin().metrics.topTabHeight;
-    if (tabs_.Handle() != nullptr) {
-        MoveWindow(tabs_.Handle(), 0, 0, client.right, tabHeight, TRUE);
-    }
-    bars_.Place(RECT{0, tabHeight, client.right, std::max<LONG>(tabHeight, client.bottom)});
-}
-
-bool AccountWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
-    switch (message) {
-        case WM_SIZE:
-            Layout();
-            break;
-        case WM_DESTROY:
-            SaveColumnLayout();
-            break;
-        case WM_DRAWITEM:
-            if (wParam == kTabSetId && tabs_.Handle() != nullptr) {
-                const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-                DrawTopTabSet(tabs_, draw->hDC, draw->rcItem);
-                *result = TRUE;
-                return true;
-            }
-            if (list_ != nullptr && wParam == kListId) {
-                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-                *result = TRUE;
-                return true;
-            }
-            break;
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (list_ == nullptr || header->hwndFrom != list_->Handle()) {
-                break;
-            }
-            if (header->code == LVN_GETDISPINFOW) {
-                auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-                if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
-                    if (table_.ItemOf(info->item.iItem) == AccountTable::kTotalsItem) {
-                        RefreshTotals();
-                    }
-                    const std::wstring text = table_.Cell(info->item.iItem, info->item.iSubItem);
-                    lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
-                }
-            } else if (header->code == LVN_COLUMNCLICK) {
-                OnHeaderClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
-            } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
-                const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
-                OnHotCell(cell->item, cell->subItem);
-            } else if (header->code == static_cast<UINT>(NM_CLICK)) {
-                OnRowClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
-            }
-            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
-            *result = TRUE;
-            return true;
-        }
-        default:
-            break;
-    }
-    return PageWindow::OnMessage(message, wParam, lParam, result);
+    kernel.SelectAccount(IsMain(), item);
 }

@@ -408,4 +408,39 @@ TEST(AccountTableLayouts, SectionsAndDefaultWidths) {
     EXPECT_EQ(std::wstring(main.exportName), L"主账号");
 }
 
+// What a table window asks through the model: the plain names it makes the
+// columns with, the funds columns right-aligned, the headers and the sort as
+// the table itself gives them, and a header click through the model sorting.
+TEST(AccountTableModel, AnswersTheTableWindowsQuestions) {
+    for (const AccountTableKind kind :
+         {AccountTableKind::SubAccounts, AccountTableKind::MainAccounts}) {
+        Desk desk;
+        ThreeSubAccounts(desk);
+        AccountTable table(kind, Widen);
+        table.Fill(desk.List(), desk.Count());
+        TableModel& model = table;
+        ASSERT_EQ(model.ColumnCount(), LayoutOf(kind).columnCount);
+        ASSERT_EQ(model.RowCount(), desk.Count() + 1);
+        for (int column = 0; column < model.ColumnCount(); ++column) {
+            EXPECT_EQ(model.ColumnName(column), ColumnName(kind, column)) << column;
+            EXPECT_EQ(model.Header(column), table.Header(column)) << column;
+            EXPECT_EQ(model.RightAligned(column),
+                      column >= kColumnRisk && column <= kColumnNetValue)
+                << column;
+            for (int row = 0; row < model.RowCount(); ++row) {
+                EXPECT_EQ(model.Cell(row, column), table.Cell(row, column));
+                EXPECT_EQ(model.Style(row, column).ink, kTableDefaultColour);
+            }
+        }
+        model.ClickHeader(kColumnEquity);
+        EXPECT_EQ(model.SortColumn(), kColumnEquity);
+        EXPECT_TRUE(model.SortDescending());
+        // Equities 3000, 1000, 500: the third, first and second account.
+        EXPECT_EQ(Items(table), (std::vector<int>{2, 0, 1, T}));
+        model.SetSort(kColumnEquity, false);
+        model.Sort();
+        EXPECT_EQ(Items(table), (std::vector<int>{1, 0, 2, T}));
+    }
+}
+
 }  // namespace
