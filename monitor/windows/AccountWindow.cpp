@@ -16,7 +16,7 @@ AccountTableKind KindOf(const WindowSettings& settings) {
                                               : AccountTableKind::SubAccounts;
 }
 
-TableWindowSpec SpecOf(const WindowSettings& settings) {
+TableWindowSetup SetupOf(const WindowSettings& settings) {
     const AccountTableKind kind = KindOf(settings);
     const AccountTableLayout& layout = LayoutOf(kind);
     return {layout.title, layout.exportName,
@@ -27,7 +27,7 @@ TableWindowSpec SpecOf(const WindowSettings& settings) {
 
 AccountWindow::AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
                              TradingKernel& kernel)
-    : TableWindow(frame, node, settings, kernel, table_, SpecOf(settings)),
+    : TableWindow(frame, node, settings, kernel, table_, SetupOf(settings)),
       table_(KindOf(settings), ConvertGbk) {}
 
 AccountWindow::~AccountWindow() {

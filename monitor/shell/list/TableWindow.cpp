@@ -27,8 +27,8 @@ COLORREF InkOf(int row, int column, void* model) {
 }  // namespace
 
 TableWindow::TableWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
-                         TradingKernel& kernel, TableModel& model, const TableWindowSpec& spec)
-    : PageWindow(frame, node, settings), kernel(kernel), model_(model), spec_(spec) {}
+                         TradingKernel& kernel, TableModel& model, const TableWindowSetup& setup)
+    : PageWindow(frame, node, settings), kernel(kernel), model_(model), setup_(setup) {}
 
 TableWindow::~TableWindow() {
     Close();  // before the list and the tab set go
@@ -40,7 +40,7 @@ int32_t& TableWindow::StateField(int index) {
 
 bool TableWindow::OnInitDialog() {
     PageWindow::OnInitDialog();
-    SetWindowTextW(hwnd, spec_.title);
+    SetWindowTextW(hwnd, setup_.title);
     HWND control = CreateWindowExW(
         0, WC_LISTVIEWW, L"",
         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
@@ -60,7 +60,7 @@ bool TableWindow::OnInitDialog() {
     // One tab naming the window, at the top right above the list.
     tabs_.Create(hwnd, kTabSetId, RECT{0, 0, 0, 0});
     tabs_.SetRightAligned(true);
-    tabs_.AddItem(spec_.title);
+    tabs_.AddItem(setup_.title);
     tabs_.Select(StateField(kSelectedTabField) >= 0 && StateField(kSelectedTabField) < tabs_.Count()
                      ? StateField(kSelectedTabField)
                      : 0,
@@ -68,7 +68,7 @@ bool TableWindow::OnInitDialog() {
     bars_.Create(hwnd, control);
     list_ = std::make_unique<SkinList>(bars_.Horizontal(), bars_.Vertical());
     list_->Attach(control);
-    list_->SetDefaultWidths(spec_.layoutKey.defaultWidths);
+    list_->SetDefaultWidths(setup_.layoutKey.defaultWidths);
     LoadColumnLayout();
     model_.SetSort(StateField(kSortColumnField), StateField(kSortDescendingField) != 0);
     FillModel();
@@ -220,14 +220,14 @@ ColumnLayoutFiles TableWindow::LayoutFiles() const {
 
 void TableWindow::LoadColumnLayout() {
     if (list_ != nullptr) {
-        list_->LoadColumnLayout(spec_.layoutKey, LayoutFiles());
+        list_->LoadColumnLayout(setup_.layoutKey, LayoutFiles());
         layoutLoaded_ = true;
     }
 }
 
 void TableWindow::SaveColumnLayout() {
     if (list_ != nullptr && layoutLoaded_) {
-        list_->SaveColumnLayout(spec_.layoutKey, LayoutFiles());
+        list_->SaveColumnLayout(setup_.layoutKey, LayoutFiles());
     }
 }
 
@@ -249,7 +249,7 @@ void TableWindow::OnContextCommand(HWND clicked, int command) {
             // The proposed file name carries the trading day the bridge reports.
             const TradeBridgeApi& bridge = kernel.Bridge();
             const int tradeDate = bridge.GetTradeDate != nullptr ? bridge.GetTradeDate(nullptr) : 0;
-            list_->ExportCsv(GbkFromWide(spec_.exportName), tradeDate);
+            list_->ExportCsv(GbkFromWide(setup_.exportName), tradeDate);
             return;
         }
         if (command == kCommandAutosize) {

@@ -20,7 +20,7 @@
 
 class TradingKernel;
 
-struct TableWindowSpec {
+struct TableWindowSetup {
     const wchar_t* title;       // the window's title and its one tab
     const wchar_t* exportName;  // the export's proposed file name
     ColumnLayoutKey layoutKey;  // where the column layout is kept
@@ -34,7 +34,7 @@ class TableWindow : public PageWindow {
     // The model belongs to the derived window, which closes the window in
     // its destructor (the list asks the model until it is gone).
     TableWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
-                TradingKernel& kernel, TableModel& model, const TableWindowSpec& spec);
+                TradingKernel& kernel, TableModel& model, const TableWindowSetup& setup);
     ~TableWindow() override;
 
     void SaveLayoutToNode() override;
@@ -88,7 +88,7 @@ class TableWindow : public PageWindow {
     ColumnLayoutFiles LayoutFiles() const;
 
     TableModel& model_;
-    TableWindowSpec spec_;
+    TableWindowSetup setup_;
     ListScrollBars bars_;  // before the list, which keeps pointers to them
     std::unique_ptr<SkinList> list_;
     QorTabSet tabs_;
