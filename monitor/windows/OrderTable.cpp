@@ -41,6 +41,10 @@ const wchar_t* OrderColumnName(int column) {
     return column >= 0 && column < kOrderColumns ? kColumnNames[column] : L"";
 }
 
+const wchar_t* HedgeText(char hedge) {
+    return hedge == '3' ? L"保值" : hedge == '2' ? L"套利" : L"投机";
+}
+
 std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert) {
     switch (column) {
         case 0:
@@ -69,7 +73,7 @@ std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter 
         case 10:
             return order.orderStatus == kWaitingToBeSent ? L"-" : Integer(order.orderNumber);
         case 11:
-            return order.hedge == '3' ? L"保值" : order.hedge == '2' ? L"套利" : L"投机";
+            return HedgeText(order.hedge);
         default:
             return L"";
     }

@@ -26,6 +26,8 @@ enum class OrderTab { Cancellable = 0, Today = 1 };
 // side and the offset in their colours, the rest in the ordinary ink.
 enum class CellInk { Plain, Contract, Buy, Sell, Open, Close, CloseToday };
 
+// The hedge flag as the lists show it: '3' 保值, '2' 套利, anything else 投机.
+const wchar_t* HedgeText(char hedge);
 std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert);
 CellInk OrderCellInk(int column, const std::wstring& text);
 

@@ -153,7 +153,7 @@ std::wstring PositionCell(const PositionRecord& position, int column,
         case 10:
             return TrimmedNumber(position.margin, 2);
         case 11:
-            return position.hedge == '3' ? L"保值" : position.hedge == '2' ? L"套利" : L"投机";
+            return HedgeText(position.hedge);
         default:
             return L"";
     }
