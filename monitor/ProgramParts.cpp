@@ -1,6 +1,7 @@
 // The program's parts of the start-up: login, settlement dialog, window kinds.
 #include "ProgramParts.h"
 
+#include "kernel/LiveEvents.h"
 #include "kernel/TradingKernel.h"
 #include "login/LoginDialog.h"
 #include "login/NetworkDialog.h"
@@ -13,6 +14,8 @@ ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
     startUp.runLogin = [this](TradingKernel& kernel, WindowMessageSink& sink,
                               const std::string& userRoot, std::string* password) {
         windowsKernel = &kernel;
+        kernel.Live().SetRiskNoticeShower(
+            [this](const RiskRecord& record) { riskNotice.ShowNotice(record); });
         LoginDialog login(kernel, sink, userRoot);
         login.SetHintRecorder(loginHints);
         login.SetNetworkSettingsRunner([&](HWND owner, const std::string& section,
@@ -28,6 +31,7 @@ ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
     startUp.orderDeskReady = [](OrderDesk& desk) {
         UseBatchTaskWindow(desk, [] { return GetActiveWindow(); });
     };
+    startUp.actions.riskNotices = [this](HWND) { riskNotice.ShowOnDemand(); };
     startUp.actions.settlement = [](TradingKernel& kernel, HWND owner) {
         SettlementDialog dialog(kernel);
         dialog.Run(owner);

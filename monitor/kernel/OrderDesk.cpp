@@ -101,6 +101,17 @@ int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
     }
     char text[BRIDGE_TEXT_SIZE] = {};
     std::snprintf(text, sizeof text, "%s", ToGbk(L"手动下单").c_str());
+    // The order as asked, for the operations log.
+    OrderRecord placed = {};
+    placed.account.kind = ACCOUNT_KIND_SUB;
+    std::snprintf(placed.account.key, sizeof placed.account.key, "%i", account.id);
+    std::snprintf(placed.instrument, sizeof placed.instrument, "%s", contract.instrument);
+    placed.direction = direction;
+    placed.offset = offset;
+    placed.hedge = hedge;
+    placed.priceType = priceType;
+    placed.totalVolume = volume;
+    placed.limitPrice = price;
     int orderNumber = 0;
     const int result =
         bridge.OrderInsert == nullptr
@@ -120,11 +131,14 @@ int OrderDesk::InsertOrder(AccountNode& account, const ContractRecord& contract,
         if (const SoundTable* sounds = kernel_.Sounds()) {
             PlaySound(*sounds, kSoundOrderRejected, kernel_.Sink());
         }
+        kernel_.LogOperation(ToGbk(L"下单错").c_str(), &placed);
         prompt_.ShowError(shown);
         return -1;
     }
     RecordOrderSource(orderNumber, L"手动下单");
     log.OrderAccepted(orderNumber);
+    placed.orderNumber = orderNumber;
+    kernel_.LogOperation(ToGbk(L"下单").c_str(), &placed);
     return 0;
 }
 
@@ -236,6 +250,19 @@ int OrderDesk::CancelOrder(AccountNode&, const OrderRecord& order) {
     const TradeBridgeApi& bridge = kernel_.Bridge();
     return bridge.OrderAction == nullptr ? -1
                                          : bridge.OrderAction(&order, ToGbk(L"自动撤单").c_str());
+}
+
+int OrderDesk::CancelByHand(const OrderRecord& order) {
+    const TradeLogWriter log = kernel_.TradeLog();
+    log.CancelRequest(order.orderNumber, RequestOrigin::Manual);
+    const TradeBridgeApi& bridge = kernel_.Bridge();
+    const int result =
+        bridge.OrderAction == nullptr ? -1 : bridge.OrderAction(&order, ToGbk(L"手动撤单").c_str());
+    if (result != 0) {
+        log.CancelFailed(result);
+    }
+    kernel_.LogOperation(ToGbk(result == 0 ? L"撤单" : L"撤单错").c_str(), &order);
+    return result;
 }
 
 void OrderDesk::WindowLine(const std::wstring& text) {

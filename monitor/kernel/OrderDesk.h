@@ -51,6 +51,14 @@ class OrderDesk : private TaskHost {
     int RequestOrderLimits(AccountNode* account, const char* instrument, char hedge,
                            const wchar_t* priceText, bool useBridge);
 
+    // A cancel the administrator asked for in a window: trade-log record 3013
+    // ("手动"), OrderAction with "手动撤单", and on a refusal record 3014 with
+    // the error. The bridge's result: 0 when the request went out.
+    int CancelByHand(const OrderRecord& order);
+    // An order still waiting to be sent is cancelled by marking it
+    // cancel-submitted; it never goes out.
+    static void MarkCancelSubmitted(OrderRecord& order) { order.submitStatus = '1'; }
+
     TaskEngine& Tasks() { return *engine_; }
     // Opens the batch window (modal, it starts a pass when shown); unset, a
     // pass runs at once.

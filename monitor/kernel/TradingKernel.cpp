@@ -303,5 +303,6 @@ void TradingKernel::Destroy() {
     mainAccounts.Release();
     groups.Release();
     riskRecords.Release();
+    operations.Release();
     destroyed_ = true;
 }

@@ -28,6 +28,7 @@
 #include "model/AccountNode.h"
 #include "model/KernelSettings.h"
 #include "model/MessageSink.h"
+#include "model/OperationLog.h"
 #include "model/RecordList.h"
 
 constexpr UINT_PTR kClockTimerId = 1;
@@ -134,6 +135,12 @@ class TradingKernel {
     // ".\\<identifier>settle.tmp": a cached statement while it is delivered.
     std::string StatementTempPath() const;
 
+    // The operations log (TradingKernelOperations.cpp): what the administrator
+    // did from this program, with its outcome. Appends an entry of that type
+    // (GBK, at most seven bytes), with a copy of the order when there is one,
+    // and tells the windows (KernelNotify 18 with the entry).
+    void LogOperation(const char* type, const OrderRecord* order);
+
     // The administrator identifier the bridge reports ("" before login).
     std::string InvestorId() const;
     // "%s%s\\" and "%s%s\\qoradmin.ini" of the administrator the bridge reports.
@@ -187,6 +194,7 @@ class TradingKernel {
     RecordList<AccountNode*> subAccounts{64};
     RecordList<AccountNode*> mainAccounts{128};
     RecordList<RiskRecord> riskRecords{128};
+    OperationLog operations{128};
     std::unique_ptr<SubscriptionEntry[]> subscription;
     std::unique_ptr<SubscriptionEntry[]> subscriptionScratch;
     int32_t subscriptionLength = 0;

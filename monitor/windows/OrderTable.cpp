@@ -9,12 +9,9 @@
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
 
-const char kOrderLayoutSection[] = "Order";
-const char kOrderDefaultWidths[] = "64|54|37|37|60|42|60|42|120|97|72|37";
-
 namespace {
 
-const wchar_t* const kColumnNames[kOrderColumns] = {L"委托时间", L"合约   ", L"买卖",     L"开平",
+const wchar_t* const kColumnNames[kOrderColumnCount] = {L"委托时间", L"合约   ", L"买卖",     L"开平",
                                                     L"委托价格", L"委手",    L"成交均价", L"成手",
                                                     L"状态",     L"备注",    L"委托号",   L"投保"};
 
@@ -38,7 +35,7 @@ bool Repriceable(const OrderRecord& order) {
 }  // namespace
 
 const wchar_t* OrderColumnName(int column) {
-    return column >= 0 && column < kOrderColumns ? kColumnNames[column] : L"";
+    return column >= 0 && column < kOrderColumnCount ? kColumnNames[column] : L"";
 }
 
 const wchar_t* HedgeText(char hedge) {
@@ -135,7 +132,7 @@ CellInk OrderTable::Ink(int row, int column) const {
 }
 
 void OrderTable::Write(Rows::Row& row, const OrderRecord& order) const {
-    for (int column = 0; column < kOrderColumns; ++column) {
+    for (int column = 0; column < kOrderColumnCount; ++column) {
         row.cells[column] = OrderCell(order, column, convert_);
     }
 }

@@ -15,9 +15,7 @@
 // The kernel's 8-bit (GBK) texts made wide for display.
 using OrderTextConverter = std::wstring (*)(const char* gbk);
 
-constexpr int kOrderColumns = 12;
-extern const char kOrderLayoutSection[];     // "Order"
-extern const char kOrderDefaultWidths[];     // "64|54|...|"
+constexpr int kOrderColumnCount = 12;
 const wchar_t* OrderColumnName(int column);  // empty outside 0..11
 
 enum class OrderTab { Cancellable = 0, Today = 1 };
@@ -56,7 +54,7 @@ class OrderTable {
     CellInk Ink(int row, int column) const;
 
   private:
-    using Rows = KeyedRows<kOrderColumns>;
+    using Rows = KeyedRows<kOrderColumnCount>;
     void Write(Rows::Row& row, const OrderRecord& order) const;
 
     OrderTextConverter convert_;

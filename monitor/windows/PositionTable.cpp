@@ -10,14 +10,12 @@
 #include "model/NumberText.h"
 #include "orders/OrderPlan.h"
 
-const char kPositionLayoutSection[] = "Position3";
-const char kPositionDefaultWidths[] = "0|58|37|37|42|42|80|80|90|90|84|84|90|42";
 const wchar_t kQuickCloseNoSelection[] = L"请先选中需要平仓的合约。按住 Ctrl 键可进行多选。  ";
 const wchar_t kAllLotsFrozenText[] = L"现有的平仓委托还未成交，持仓被冻结，不可平仓。";
 
 namespace {
 
-const wchar_t* const kColumnNames[kPositionColumns] = {
+const wchar_t* const kColumnNames[kPositionColumnCount] = {
     L"品种",     L"合约   ",  L"方向",     L"属性",   L"持仓", L"可用", L"开仓均价",
     L"持仓均价", L"浮动盈亏", L"持仓盈亏", L"保证金", L"投保", L"明细"};
 
@@ -122,7 +120,7 @@ unsigned PositionCellsOfNotification(int kernelFlags) {
 }
 
 const wchar_t* PositionColumnName(int column) {
-    return column >= 0 && column < kPositionColumns ? kColumnNames[column] : L"";
+    return column >= 0 && column < kPositionColumnCount ? kColumnNames[column] : L"";
 }
 
 std::wstring PositionCell(const PositionRecord& position, int column,
@@ -226,7 +224,7 @@ void PositionTable::Write(Rows::Row& row, const PositionRecord& position, unsign
     if (flags == kAllCells && lookup_) {
         contract = lookup_(FieldText(position.instrument).c_str());
     }
-    for (int column = 0; column < kPositionColumns; ++column) {
+    for (int column = 0; column < kPositionColumnCount; ++column) {
         if (flags == kAllCells || Covers(flags, column)) {
             row.cells[column] = PositionCell(position, column, contract, convert_);
         }

@@ -15,9 +15,7 @@
 #include "windows/KeyedRows.h"
 #include "windows/OrderTable.h"
 
-constexpr int kPositionColumns = 13;
-extern const char kPositionLayoutSection[];  // "Position3"
-extern const char kPositionDefaultWidths[];  // 14 values, the first 13 used
+constexpr int kPositionColumnCount = 13;
 const wchar_t* PositionColumnName(int column);
 
 // The kernel's contract of an instrument, or null when it has none.
@@ -63,7 +61,7 @@ class PositionTable {
     CellInk Ink(int row, int column) const;
 
   private:
-    using Rows = KeyedRows<kPositionColumns>;
+    using Rows = KeyedRows<kPositionColumnCount>;
     void Write(Rows::Row& row, const PositionRecord& position, unsigned flags) const;
 
     OrderTextConverter convert_;

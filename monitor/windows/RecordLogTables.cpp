@@ -5,14 +5,9 @@
 #include "model/FieldText.h"
 #include "model/NumberText.h"
 
-const char kRiskRecordLayoutSection[] = "RiskRecord1";
-const char kRiskRecordDefaultWidths[] = "76|92|92|258|76|44|44|76|76|44|";
-const char kOperationLayoutSection[] = "Operations";
-const char kOperationDefaultWidths[] = "100|100|100|100|100|100|100|100|100|100|100|100|100|100|";
-
 namespace {
 
-const wchar_t* const kRiskColumnNames[kRiskRecordColumns] = {
+const wchar_t* const kRiskColumnNames[kRiskRecordColumnCount] = {
     L"触发时间", L"账号", L"名称",     L"内容", L"合约   ",
     L"买卖",     L"开平", L"委托价格", L"委手", L"投保"};
 
@@ -23,7 +18,7 @@ std::wstring Converted(OrderTextConverter convert, const std::string& text) {
 }  // namespace
 
 const wchar_t* RiskRecordColumnName(int column) {
-    return column >= 0 && column < kRiskRecordColumns ? kRiskColumnNames[column] : L"";
+    return column >= 0 && column < kRiskRecordColumnCount ? kRiskColumnNames[column] : L"";
 }
 
 std::wstring RiskRecordCell(const RiskRecord& record, int column, OrderTextConverter convert) {
@@ -39,7 +34,7 @@ std::wstring RiskRecordCell(const RiskRecord& record, int column, OrderTextConve
         default:
             break;
     }
-    if (record.instrument[0] == '\0' || column < 4 || column >= kRiskRecordColumns) {
+    if (record.instrument[0] == '\0' || column < 4 || column >= kRiskRecordColumnCount) {
         return L"";
     }
     // The order's part reads as the orders window shows the same fields.
@@ -52,7 +47,7 @@ std::wstring RiskRecordCell(const RiskRecord& record, int column, OrderTextConve
     order.priceType = record.priceType;
     order.totalVolume = record.volume;
     order.limitPrice = record.limitPrice;
-    static const int kOrderColumn[kRiskRecordColumns] = {-1, -1, -1, -1, 1, 2, 3, 4, 5, 11};
+    static const int kOrderColumn[kRiskRecordColumnCount] = {-1, -1, -1, -1, 1, 2, 3, 4, 5, 11};
     return OrderCell(order, kOrderColumn[column], convert);
 }
 
@@ -62,7 +57,7 @@ const wchar_t* OperationColumnName(int column) {
     if (column == 2) {
         return L"子账号";
     }
-    if (column >= 3 && column < kOperationColumns) {
+    if (column >= 3 && column < kOperationColumnCount) {
         return OrderColumnName(column - 2);
     }
     return column == 0 ? L"时间" : column == 1 ? L"类型" : L"";
@@ -75,7 +70,7 @@ std::wstring OperationCell(const OperationLogEntry& entry, int column, OrderText
     if (column == 1) {
         return Converted(convert, FieldText(entry.type));
     }
-    if (!entry.hasOrder || column < 2 || column >= kOperationColumns) {
+    if (!entry.hasOrder || column < 2 || column >= kOperationColumnCount) {
         return L"";
     }
     if (column == 2) {

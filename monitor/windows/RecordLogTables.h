@@ -9,16 +9,12 @@
 #include "model/OperationLog.h"
 #include "windows/OrderTable.h"
 
-constexpr int kRiskRecordColumns = 10;
-extern const char kRiskRecordLayoutSection[];  // "RiskRecord1"
-extern const char kRiskRecordDefaultWidths[];
+constexpr int kRiskRecordColumnCount = 10;
 const wchar_t* RiskRecordColumnName(int column);
 // Columns 4..9 only for a record that concerns an order (a contract code).
 std::wstring RiskRecordCell(const RiskRecord& record, int column, OrderTextConverter convert);
 
-constexpr int kOperationColumns = 14;
-extern const char kOperationLayoutSection[];  // "Operations"
-extern const char kOperationDefaultWidths[];
+constexpr int kOperationColumnCount = 14;
 const wchar_t* OperationColumnName(int column);
 // Columns 2..13 only for an entry that concerns an order.
 std::wstring OperationCell(const OperationLogEntry& entry, int column, OrderTextConverter convert);

@@ -109,10 +109,10 @@ TEST(OrderTableTest, CellsAndInks) {
     order.averagePrice = 3501.5;
     order.tradedVolume = 2;
     std::snprintf(order.statusMessage, sizeof order.statusMessage, "part");
-    const wchar_t* expected[kOrderColumns] = {
+    const wchar_t* expected[kOrderColumnCount] = {
         L"09:02:00",           L"rb2505", L"卖出", L"平今", L"3500", L"5", L"3501.5", L"2",
         L"部分成交，申请撤单", L"part",   L"12",   L"保值"};
-    for (int column = 0; column < kOrderColumns; ++column) {
+    for (int column = 0; column < kOrderColumnCount; ++column) {
         EXPECT_EQ(OrderCell(order, column, Widen), expected[column]) << column;
     }
     order.priceType = '1';

@@ -80,10 +80,10 @@ TEST(PositionTableTest, RowsCellsAndInks) {
     ASSERT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.ItemOf(0), 2);
     EXPECT_EQ(table.ItemOf(2), 0);
-    const wchar_t* first[kPositionColumns] = {L"P-rb2505", L"rb2505", L"买",   L"今仓",   L"10",
+    const wchar_t* first[kPositionColumnCount] = {L"P-rb2505", L"rb2505", L"买",   L"今仓",   L"10",
                                               L"7",        L"3500.5", L"3501", L"-120.5", L"80",
                                               L"12000.25", L"投机",   L""};
-    for (int column = 0; column < kPositionColumns; ++column) {
+    for (int column = 0; column < kPositionColumnCount; ++column) {
         EXPECT_EQ(table.Cell(2, column), first[column]) << column;
     }
     EXPECT_EQ(table.Cell(1, 3), L"昨仓");  // any date other than 0 and 2
@@ -146,7 +146,7 @@ TEST(PositionTableTest, TheKernelsNotificationsNameTheirCells) {
         PositionTable table(Widen, desk.Lookup());
         table.Fill(&desk.account.positions);
         std::vector<std::wstring> before;
-        for (int column = 0; column < kPositionColumns; ++column) {
+        for (int column = 0; column < kPositionColumnCount; ++column) {
             before.push_back(table.Cell(0, column));
         }
         PositionRecord& held = desk.account.positions[0];
@@ -162,7 +162,7 @@ TEST(PositionTableTest, TheKernelsNotificationsNameTheirCells) {
         held.hedge = '3';
         table.Update(desk.account.positions, 0, PositionCellsOfNotification(c.flags));
         std::vector<int> changed;
-        for (int column = 0; column < kPositionColumns; ++column) {
+        for (int column = 0; column < kPositionColumnCount; ++column) {
             if (table.Cell(0, column) != before[static_cast<size_t>(column)]) {
                 changed.push_back(column);
             }

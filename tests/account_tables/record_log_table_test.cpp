@@ -28,10 +28,10 @@ RiskRecord Risk(const char* instrument, char priceType, double price, char hedge
 
 TEST(RecordLogTablesTest, RiskRecordCells) {
     const RiskRecord withOrder = Risk("rb2505", '2', 3500.5, '3');
-    const wchar_t* expected[kRiskRecordColumns] = {
+    const wchar_t* expected[kRiskRecordColumnCount] = {
         L"10:15:00", L"1000001", L"name", L"risk over 90", L"rb2505", L"卖出",
         L"平今",     L"3500.5",  L"4",    L"保值"};
-    for (int column = 0; column < kRiskRecordColumns; ++column) {
+    for (int column = 0; column < kRiskRecordColumnCount; ++column) {
         EXPECT_EQ(RiskRecordCell(withOrder, column, Widen), expected[column]) << column;
     }
     const struct {
@@ -50,7 +50,7 @@ TEST(RecordLogTablesTest, RiskRecordCells) {
     }
     const RiskRecord notice = Risk("", '1', 1, '3');
     EXPECT_EQ(RiskRecordCell(notice, 3, Widen), L"risk over 90");
-    for (int column = 4; column < kRiskRecordColumns; ++column) {
+    for (int column = 4; column < kRiskRecordColumnCount; ++column) {
         EXPECT_EQ(RiskRecordCell(notice, column, Widen), L"") << column;
     }
     EXPECT_STREQ(RiskRecordColumnName(4), L"合约   ");
@@ -63,7 +63,7 @@ TEST(RecordLogTablesTest, OperationCellsAreTheOrdersWindowsAfterTheSubAccount) {
     std::snprintf(entry.type, sizeof entry.type, "cancel");
     EXPECT_EQ(OperationCell(entry, 0, Widen), L"10:16:00");
     EXPECT_EQ(OperationCell(entry, 1, Widen), L"cancel");
-    for (int column = 2; column < kOperationColumns; ++column) {
+    for (int column = 2; column < kOperationColumnCount; ++column) {
         EXPECT_EQ(OperationCell(entry, column, Widen), L"") << column;
     }
     entry.hasOrder = 1;
@@ -78,17 +78,17 @@ TEST(RecordLogTablesTest, OperationCellsAreTheOrdersWindowsAfterTheSubAccount) {
     entry.order.limitPrice = 3900.2;
     entry.order.orderNumber = 77;
     const std::wstring status = OrderCell(entry.order, 8, Widen);  // the orders window's text
-    const wchar_t* expected[kOperationColumns] = {
+    const wchar_t* expected[kOperationColumnCount] = {
         L"10:16:00", L"cancel", L"1000002", L"IF2506",      L"买入", L"开仓", L"3900.2",
         L"2",        L"",       L"0",       status.c_str(), L"",     L"77",   L"投机"};
-    for (int column = 0; column < kOperationColumns; ++column) {
+    for (int column = 0; column < kOperationColumnCount; ++column) {
         EXPECT_EQ(OperationCell(entry, column, Widen), expected[column]) << column;
     }
     EXPECT_FALSE(OperationCell(entry, 10, Widen).empty());
-    const wchar_t* names[kOperationColumns] = {
+    const wchar_t* names[kOperationColumnCount] = {
         L"时间", L"类型",     L"子账号", L"合约   ", L"买卖", L"开平",   L"委托价格",
         L"委手", L"成交均价", L"成手",   L"状态",    L"备注", L"委托号", L"投保"};
-    for (int column = 0; column < kOperationColumns; ++column) {
+    for (int column = 0; column < kOperationColumnCount; ++column) {
         EXPECT_STREQ(OperationColumnName(column), names[column]) << column;
     }
 }

@@ -37,6 +37,8 @@ struct ScriptedBridgeOrders {
     std::deque<std::string> refusals;  // the next OrderInsert refuses with this text
     int nextOrder = 701;
     std::vector<int> cancels;
+    std::vector<std::string> cancelReasons;
+    int actionResult = 0;  // what OrderAction answers
 };
 ScriptedBridgeOrders g_orders;
 
@@ -54,9 +56,10 @@ int QOR_BRIDGE_CALL ScriptedInsert(int accountId, const char* instrument, const 
     return 0;
 }
 
-int QOR_BRIDGE_CALL ScriptedAction(const OrderRecord* order, const char*) {
+int QOR_BRIDGE_CALL ScriptedAction(const OrderRecord* order, const char* reason) {
     g_orders.cancels.push_back(order->orderNumber);
-    return 0;
+    g_orders.cancelReasons.push_back(reason);
+    return g_orders.actionResult;
 }
 
 class ScriptedPrompt : public OrderPrompt {
@@ -147,6 +150,16 @@ class OrderDeskTest : public ::testing::Test {
     std::unique_ptr<TradingKernel> kernel;
     std::unique_ptr<OrderDesk> desk;
 };
+
+// The operations log's entries as (type, order number or -1 without an order).
+std::vector<std::pair<std::wstring, int>> Operations(const TradingKernel& kernel) {
+    std::vector<std::pair<std::wstring, int>> entries;
+    for (int i = 0; i < kernel.operations.Size(); ++i) {
+        const OperationLogEntry& entry = kernel.operations[i];
+        entries.emplace_back(WideFromGbk(entry.type), entry.hasOrder ? entry.order.orderNumber : -1);
+    }
+    return entries;
+}
 
 // Orders at the opposite price chase it for 3 seconds.
 class ChasingOrderDeskTest : public OrderDeskTest {
@@ -312,4 +325,48 @@ TEST_F(AutoCancelOrderDeskTest, CloseOfAHedgePositionIsSentAsHedgeAfterItsCancel
     EXPECT_EQ(g_orders.inserts[0].hedge, '3');
     EXPECT_EQ(g_orders.inserts[0].offset, '1');
     EXPECT_TRUE(desk->Tasks().Tasks().empty());
+}
+
+// A cancel asked for in a window: the request goes out with the reason
+// "手动撤单"; the trade log holds it as manual and, when the bridge refuses,
+// the error; the operations log holds the cancel and its outcome, and the
+// windows are told of each entry.
+TEST_F(OrderDeskTest, CancelByHandIsLoggedWithItsOutcome) {
+    ASSERT_TRUE(kernel->OpenTradeLog("8001", 20240131));
+    OrderRecord order{};
+    std::snprintf(order.instrument, sizeof order.instrument, "m2605");
+    std::snprintf(order.account.key, sizeof order.account.key, "1001");
+    order.orderNumber = 55;
+    EXPECT_EQ(desk->CancelByHand(order), 0);
+    g_orders.actionResult = 17;
+    order.orderNumber = 56;
+    EXPECT_EQ(desk->CancelByHand(order), 17);
+    kernel->CloseTradeLog();
+
+    EXPECT_EQ(g_orders.cancels, (std::vector<int>{55, 56}));
+    EXPECT_EQ(g_orders.cancelReasons, (std::vector<std::string>(2, ToGbk(L"手动撤单"))));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTradeLog(dir.Path() + "8001\\tradelog\\20240131.qhl", &lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"3013\t55|手动", "3013\t56|手动", "3014\t1|17"}));
+    EXPECT_EQ(Operations(*kernel),
+              (std::vector<std::pair<std::wstring, int>>{{L"撤单", 55}, {L"撤单错", 56}}));
+    const auto told = sink.WithCode(kNotifyOperationLogged);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].data, reinterpret_cast<intptr_t>(&kernel->operations[1]));
+    EXPECT_EQ(std::string(kernel->operations[1].order.instrument), "m2605");
+}
+
+// Orders entered by hand are logged as placed, or refused, with the order as asked.
+TEST_F(OrderDeskTest, ManualOrdersAreLoggedWithTheirOutcome) {
+    EXPECT_EQ(desk->PlaceOrder(&First(), "m2605", '0', '0', L"3002", 2, '1'), 1);
+    g_orders.refusals.push_back(ToGbk(L"资金不足"));
+    EXPECT_EQ(desk->PlaceOrder(&First(), "m2605", '1', '0', L"3003", 1, '1'), 0);
+    EXPECT_EQ(Operations(*kernel),
+              (std::vector<std::pair<std::wstring, int>>{{L"下单", 701}, {L"下单错", 0}}));
+    const OrderRecord& placed = kernel->operations[0].order;
+    EXPECT_EQ(std::string(placed.account.key), "1001");
+    EXPECT_EQ(placed.direction, '0');
+    EXPECT_EQ(placed.totalVolume, 2);
+    EXPECT_DOUBLE_EQ(placed.limitPrice, 3002);
+    EXPECT_EQ(kernel->operations[1].order.direction, '1');
 }

@@ -44,7 +44,7 @@ bool TableWindow::OnInitDialog() {
     HWND control = CreateWindowExW(
         0, WC_LISTVIEWW, L"",
         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-            LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+            LVS_SHOWSELALWAYS | (setup_.multiSelect ? 0 : LVS_SINGLESEL),
         0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(kListId), GetModuleHandleW(nullptr), nullptr);
     // Not drawn while its columns, layout and rows are set up: each would repaint.
     SendMessageW(control, WM_SETREDRAW, FALSE, 0);
@@ -57,10 +57,16 @@ bool TableWindow::OnInitDialog() {
         item.pszText = &name[0];
         SendMessageW(control, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
     }
-    // One tab naming the window, at the top right above the list.
+    // The tab row at the top right above the list: the window's own tabs, or
+    // one naming the window.
     tabs_.Create(hwnd, kTabSetId, RECT{0, 0, 0, 0});
     tabs_.SetRightAligned(true);
-    tabs_.AddItem(setup_.title);
+    if (setup_.tabs.empty()) {
+        tabs_.AddItem(setup_.title);
+    }
+    for (const wchar_t* caption : setup_.tabs) {
+        tabs_.AddItem(caption);
+    }
     tabs_.Select(StateField(kSelectedTabField) >= 0 && StateField(kSelectedTabField) < tabs_.Count()
                      ? StateField(kSelectedTabField)
                      : 0,
@@ -142,6 +148,19 @@ void TableWindow::SelectRow(int row) {
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list_->Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
     list_->EnsureVisible(row, false);
+}
+
+std::vector<int> TableWindow::SelectedRows() const {
+    std::vector<int> rows;
+    if (list_ == nullptr) {
+        return rows;
+    }
+    int row = -1;
+    while ((row = static_cast<int>(SendMessageW(list_->Handle(), LVM_GETNEXTITEM,
+                                                static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0) {
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void TableWindow::OnHeaderClick(int column) {
@@ -271,10 +290,18 @@ void TableWindow::Layout() {
     RECT client;
     GetClientRect(hwnd, &client);
     const int tabHeight = CurrentSkin().metrics.topTabHeight;
+    int tabLeft = client.right;
     if (tabs_.Handle() != nullptr) {
         MoveWindow(tabs_.Handle(), 0, 0, client.right, tabHeight, TRUE);
+        RECT first;
+        if (tabs_.ItemRect(0, &first)) {
+            tabLeft = first.left;
+        }
     }
-    bars_.Place(RECT{0, tabHeight, client.right, std::max<LONG>(tabHeight, client.bottom)});
+    RECT listArea{0, tabHeight, client.right, std::max<LONG>(tabHeight, client.bottom)};
+    LayoutControls(client, tabLeft, &listArea);
+    listArea.right = std::max(listArea.left, listArea.right);
+    bars_.Place(listArea);
 }
 
 bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
@@ -300,6 +327,11 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
             break;
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->hwndFrom == tabs_.Handle() && header->code == kTabSelectionChanged) {
+                StateField(kSelectedTabField) = tabs_.Selected();
+                OnTabChanged(tabs_.Selected());
+                break;
+            }
             if (list_ == nullptr || header->hwndFrom != list_->Handle()) {
                 break;
             }
@@ -317,6 +349,12 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
                 OnHotCell(cell->item, cell->subItem);
             } else if (header->code == static_cast<UINT>(NM_CLICK)) {
                 OnRowClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+            } else if (header->code == static_cast<UINT>(NM_DBLCLK)) {
+                OnRowDoubleClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+            } else if (header->code == LVN_ITEMCHANGED) {
+                if ((reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE) != 0) {
+                    OnSelectionChanged();
+                }
             }
             SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
             *result = TRUE;

@@ -21,9 +21,11 @@
 class TradingKernel;
 
 struct TableWindowSetup {
-    const wchar_t* title;       // the window's title and its one tab
+    const wchar_t* title;       // the window's title (and its one tab when no tabs are named)
     const wchar_t* exportName;  // the export's proposed file name
     ColumnLayoutKey layoutKey;  // where the column layout is kept
+    std::vector<const wchar_t*> tabs = {};  // the tab row's captions; empty: the title
+    bool multiSelect = false;               // rows are picked with Ctrl and Shift
 };
 
 class TableWindow : public PageWindow {
@@ -69,6 +71,14 @@ class TableWindow : public PageWindow {
     virtual void OnHeaderClick(int column);
     // Shows the tip when the cell's text does not fit.
     virtual void OnHotCell(int row, int column);
+    virtual void OnRowDoubleClick(int /*row*/) {}
+    // The selected tab changed (the new tab is kept in the settings).
+    virtual void OnTabChanged(int /*tab*/) {}
+    virtual void OnSelectionChanged() {}
+    // Places the window's own controls in the client area; the list takes
+    // what is left of listArea (first: all below the tab row). tabLeft is
+    // where the tab row's first tab begins.
+    virtual void LayoutControls(const RECT& /*client*/, int /*tabLeft*/, RECT* /*listArea*/) {}
 
     // The model's rows anew: their count, the headers and the selection.
     void ShowRows();
@@ -79,6 +89,10 @@ class TableWindow : public PageWindow {
     void RepaintRow(int row);
     // Selects and shows the row.
     void SelectRow(int row);
+    // The selected rows, top to bottom.
+    std::vector<int> SelectedRows() const;
+    // The window's controls placed again (after their texts changed).
+    void Relayout() { Layout(); }
     int32_t& StateField(int index);
 
     TradingKernel& kernel;

@@ -88,6 +88,12 @@ void PageWindow::OnContextCommand(HWND /*clicked*/, int command) {
     }
 }
 
+void PageWindow::Activate() {
+    if (!active) {
+        frame.Activate(this);
+    }
+}
+
 void PageWindow::PostToFrame(UINT message, WPARAM wParam) {
     PostMessageW(frame.Handle(), message, wParam, reinterpret_cast<LPARAM>(this));
 }

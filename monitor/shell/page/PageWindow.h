@@ -87,6 +87,8 @@ class PageWindow : public Dialog {
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
     void PostToFrame(UINT message, WPARAM wParam = 0);
+    // Makes this the page's active window (a command from a menu or a key).
+    void Activate();
     void PaintBlank(HDC dc);
 
     bool active = false;

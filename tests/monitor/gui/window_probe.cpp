@@ -11,6 +11,7 @@
 //                                 "LINE START END"
 //   window_probe TITLE ID screen  the control's rectangle on the screen "left top right bottom"
 //   window_probe TITLE ID item N  the centre of a tab's item N on the screen
+//   window_probe TITLE ID row N   the centre of a list view's row N on the screen
 //   window_probe TITLE ID selected  the selected tab (-1 none)
 //   window_probe TITLE ID colwidth N  the width of a list view's column N
 //   window_probe TITLE ID top     the index of a list view's first visible row
@@ -107,8 +108,9 @@ BOOL CALLBACK VisitVerticalBar(HWND child, LPARAM data) {
     return TRUE;
 }
 
-// A tab's item rectangle in another process's memory, on the screen.
-bool ReadItemRect(HWND tabs, int item, RECT* rect) {
+// A tab's item rectangle (TCM_GETITEMRECT) or a list view's row rectangle
+// (LVM_GETITEMRECT), asked in another process's memory, on the screen.
+bool ReadItemRect(HWND tabs, int item, RECT* rect, UINT message = TCM_GETITEMRECT) {
     DWORD processId = 0;
     GetWindowThreadProcessId(tabs, &processId);
     HANDLE process =
@@ -119,7 +121,9 @@ bool ReadItemRect(HWND tabs, int item, RECT* rect) {
     void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
     bool ok = false;
     if (remote != nullptr) {
-        ok = SendMessageW(tabs, TCM_GETITEMRECT, item, reinterpret_cast<LPARAM>(remote)) &&
+        const RECT bounds = {LVIR_BOUNDS, 0, 0, 0};  // what a list view is asked for
+        ok = WriteProcessMemory(process, remote, &bounds, sizeof bounds, nullptr) &&
+             SendMessageW(tabs, message, item, reinterpret_cast<LPARAM>(remote)) &&
              ReadProcessMemory(process, remote, rect, sizeof *rect, nullptr);
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
@@ -261,6 +265,15 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return 0;
+    }
+    if (argc > 4 && std::wstring(argv[3]) == L"row") {
+        RECT rect;
+        if (!ReadItemRect(control, std::wcstol(argv[4], nullptr, 10), &rect, LVM_GETITEMRECT)) {
+            return 1;
+        }
+        // Left of the middle: a narrow list still shows that part of the row.
+        std::printf("%ld %ld\n", rect.left + 20, (rect.top + rect.bottom) / 2);
         return 0;
     }
     if (argc > 3 && std::wstring(argv[3]) == L"selected") {

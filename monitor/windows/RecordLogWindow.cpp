@@ -1,0 +1,73 @@
+#include "windows/RecordLogWindow.h"
+
+#include "kernel/GbkWide.h"
+#include "kernel/TradingKernel.h"
+
+namespace {
+
+constexpr int32_t kRiskRecordsKind = 9;
+
+std::wstring ConvertGbk(const char* text) {
+    return WideFromGbk(text);
+}
+
+TableWindowSetup SetupOf(const WindowSettings& settings) {
+    return settings.kind == kRiskRecordsKind
+               ? TableWindowSetup{L"风控记录", L"风控记录", kRiskRecordColumns}
+               : TableWindowSetup{L"操作记录", L"操作记录", kOperationColumns};
+}
+
+}  // namespace
+
+RecordLogWindow::RecordLogWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+                                 TradingKernel& kernel)
+    : TableWindow(frame, node, settings, kernel, model_, SetupOf(settings)),
+      table_(*this),
+      model_(table_,
+             settings.kind == kRiskRecordsKind ? kRiskRecordColumnCount : kOperationColumnCount,
+             settings.kind == kRiskRecordsKind ? RiskRecordColumnName : OperationColumnName) {}
+
+RecordLogWindow::~RecordLogWindow() {
+    Close();  // while the table is still there for the list to ask
+}
+
+bool RecordLogWindow::ShowsRisk() const {
+    return Kind() == kRiskRecordsKind;
+}
+
+int RecordLogWindow::RecordCount() const {
+    return ShowsRisk() ? kernel.riskRecords.Size() : kernel.operations.Size();
+}
+
+std::wstring RecordLogWindow::CellOf(int item, int column) const {
+    if (item < 0 || item >= RecordCount()) {
+        return L"";
+    }
+    return ShowsRisk() ? RiskRecordCell(kernel.riskRecords[item], column, ConvertGbk)
+                       : OperationCell(kernel.operations[item], column, ConvertGbk);
+}
+
+void RecordLogWindow::FillModel() {
+    table_.rows.Fill(RecordCount());
+}
+
+void RecordLogWindow::Arrive(int item) {
+    if (List() == nullptr || item < 0 || item >= RecordCount()) {
+        return;
+    }
+    table_.rows.Arrive(item);
+    ShowRows();
+}
+
+void RecordLogWindow::OnRiskRecordAdded(LPARAM index) {
+    if (ShowsRisk()) {
+        Arrive(static_cast<int>(index));
+    }
+}
+
+void RecordLogWindow::OnOperationLogged(LPARAM /*entry*/) {
+    // The new entry is the log's last.
+    if (!ShowsRisk()) {
+        Arrive(kernel.operations.Size() - 1);
+    }
+}
