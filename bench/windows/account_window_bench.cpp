@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowBench.h"
 #include "WindowMessages.h"
 #include "kernel/TimeSource.h"
 #include "kernel/TradingKernel.h"
@@ -24,30 +25,11 @@
 
 namespace {
 
-class QuietSink : public MessageSink {
-  public:
-    void SendNotify(int, int, intptr_t) override {}
-    void PostNotify(int, int, intptr_t) override {}
-    void PlaySoundFile(const char*) override {}
-    void ShowMessage(const wchar_t*, BoxKind, bool) override {}
-};
+using windowbench::Now;
+using windowbench::Pump;
+using windowbench::QuietSink;
 
 class Host : public Wnd {};
-
-double Now() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 // A desk: equities spread over two orders of magnitude, a third without
 // priority capital, names and groups of Chinese text.

@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "WindowBench.h"
 #include "shell/list/SkinList.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/Wnd.h"
 
 namespace {
+
+using windowbench::Now;
+using windowbench::Pump;
 
 constexpr int kColumns = 12;
 
@@ -46,21 +50,6 @@ class BenchOwner : public Wnd {
         return Wnd::OnMessage(message, wParam, lParam, result);
     }
 };
-
-double Now() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 void Run(int rowCount) {
     BenchOwner owner;

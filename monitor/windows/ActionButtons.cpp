@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kGap = 4;            // between the top buttons, and the first from the edge
-constexpr int kSideGap = 2;        // between the side buttons
-constexpr int kSideMargin = 4;     // the side buttons' right edge from the window's
-constexpr int kMinTopWidth = 60;   // a short caption still makes a button to hit
+constexpr int kGap = 4;           // between the top buttons, and the first from the edge
+constexpr int kSideGap = 2;       // between the side buttons
+constexpr int kSideMargin = 4;    // the side buttons' right edge from the window's
+constexpr int kMinTopWidth = 60;  // a short caption still makes a button to hit
 constexpr int kCaptionPadding = 18;
 
 HWND MakeButton(HWND parent, int id, const wchar_t* caption) {
@@ -99,8 +99,9 @@ void ActionButtons::Place(const RECT& client, int tabLeft, int tabHeight, bool s
         return;
     }
     // The top row: each button in turn while it ends left of the tab row.
-    const int buttonHeight = std::min<int>(std::max<int>(BitmapSize(skin.bitmaps.hButton[0].Get()).cy, 18),
-                                           std::max(tabHeight - 2, 18));
+    const int buttonHeight =
+        std::min<int>(std::max<int>(BitmapSize(skin.bitmaps.hButton[0].Get()).cy, 18),
+                      std::max(tabHeight - 2, 18));
     const int top = std::max(0, (tabHeight - buttonHeight) / 2);
     int x = kGap;
     bool fits = true;
@@ -119,7 +120,8 @@ void ActionButtons::Place(const RECT& client, int tabLeft, int tabHeight, bool s
     const int height = static_cast<int>(client.bottom) - tabHeight;
     const SideButtons side = SideButtonsFor(height);
     // One button: the last (all of them); two: the buy and sell ones.
-    const bool visible[kSide] = {side.count >= 2, side.count >= 2, side.count == 1 || side.count == 3};
+    const bool visible[kSide] = {side.count >= 2, side.count >= 2,
+                                 side.count == 1 || side.count == 3};
     int y = tabHeight;
     const int left = static_cast<int>(client.right) - kSideMargin - sideWidth;
     for (int i = 0; i < kSide; ++i) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-const wchar_t* const kColumnNames[kOrderColumnCount] = {L"委托时间", L"合约   ", L"买卖",     L"开平",
-                                                    L"委托价格", L"委手",    L"成交均价", L"成手",
-                                                    L"状态",     L"备注",    L"委托号",   L"投保"};
+const wchar_t* const kColumnNames[kOrderColumnCount] = {
+    L"委托时间", L"合约   ", L"买卖", L"开平", L"委托价格", L"委手",
+    L"成交均价", L"成手",    L"状态", L"备注", L"委托号",   L"投保"};
 
 std::wstring Ascii(const std::string& text) {
     return std::wstring(text.begin(), text.end());

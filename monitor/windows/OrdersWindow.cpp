@@ -1,14 +1,12 @@
 #include "windows/OrdersWindow.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "WindowMessages.h"
 #include "kernel/GbkWide.h"
 #include "kernel/OrderDesk.h"
 #include "kernel/TradingKernel.h"
-#include "shell/page/ContractSelection.h"
 #include "shell/skin/Skin.h"
+#include "windows/ContractAnnouncement.h"
 
 namespace {
 
@@ -120,15 +118,9 @@ void OrdersWindow::OnRowClick(int row) {
     if (orders == nullptr || index < 0 || index >= orders->Size()) {
         return;
     }
-    // The contract as the account's table spells it, so that the panels
-    // and the quotes find it.
     const OrderRecord& order = (*orders)[index];
-    const ContractRecord* contract = FindContract(*kernel.selectedAccount, order.instrument);
-    ContractSelection selection = {};
-    std::strncpy(selection.contract, contract != nullptr ? contract->instrument : order.instrument,
-                 sizeof selection.contract - 1);
-    selection.sender = this;
-    kernel.Sink().SendNotify(kNotifyContractSelected, 0, reinterpret_cast<intptr_t>(&selection));
+    AnnounceContract(kernel, *this, FindContract(*kernel.selectedAccount, order.instrument),
+                     order.instrument);
 }
 
 int OrdersWindow::Box(const wchar_t* text, const wchar_t* caption, UINT flags) {
@@ -265,9 +257,8 @@ void OrdersWindow::Reprice(bool queuePrice) {
         return;
     }
     if (kernel.Settings().directModifyOrder == 0) {
-        const wchar_t* question =
-            queuePrice ? L"撤销选中委托，并将剩余数量按挂单价重新下单？  "
-                       : L"撤销选中委托，并将剩余数量按对手价重新下单？  ";
+        const wchar_t* question = queuePrice ? L"撤销选中委托，并将剩余数量按挂单价重新下单？  "
+                                             : L"撤销选中委托，并将剩余数量按对手价重新下单？  ";
         if (Box(question, L"确认", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
             return;
         }
@@ -276,7 +267,8 @@ void OrdersWindow::Reprice(bool queuePrice) {
     for (int row : rows) {
         indices.push_back(table_.ItemOf(row));
     }
-    const std::vector<TaskRecord> tasks = RepriceTasks(*kernel.selectedAccount, indices, queuePrice);
+    const std::vector<TaskRecord> tasks =
+        RepriceTasks(*kernel.selectedAccount, indices, queuePrice);
     if (tasks.empty()) {
         Box(L"所选委托处于不可撤单状态。", L"提示", MB_OK | MB_ICONINFORMATION);
         return;

@@ -1,15 +1,13 @@
 #include "windows/PositionsWindow.h"
 
-#include <cstring>
-
 #include "WindowMessages.h"
 #include "kernel/GbkWide.h"
 #include "kernel/OrderDesk.h"
 #include "kernel/TradingKernel.h"
 #include "ledger/QuoteRules.h"
 #include "model/FieldText.h"
-#include "shell/page/ContractSelection.h"
 #include "shell/skin/Skin.h"
+#include "windows/ContractAnnouncement.h"
 
 namespace {
 
@@ -107,8 +105,8 @@ void PositionsWindow::OnPositionsChanged(int kind, LPARAM index) {
         Refill();
         return;
     }
-    for (int row : table_.Update(*positions, static_cast<int>(index),
-                                 PositionCellsOfNotification(kind))) {
+    for (int row :
+         table_.Update(*positions, static_cast<int>(index), PositionCellsOfNotification(kind))) {
         RepaintRow(row);
     }
     Relabel();
@@ -147,9 +145,9 @@ void PositionsWindow::Relabel() {
         const int index = rows.size() == 1 ? table_.ItemOf(rows[0]) : -1;
         const PositionRecord* selected =
             index >= 0 && index < positions->Size() ? &(*positions)[index] : nullptr;
-        const QuickCloseLabels labels =
-            LabelQuickClose(selected, selected != nullptr ? Contract(selected->instrument) : nullptr,
-                            kernel.Settings().autoCancel != 0);
+        const QuickCloseLabels labels = LabelQuickClose(
+            selected, selected != nullptr ? Contract(selected->instrument) : nullptr,
+            kernel.Settings().autoCancel != 0);
         for (int i = 0; i < ActionButtons::kTop; ++i) {
             buttons_.SetTop(i, labels.text[i], labels.enabled[i]);
         }
@@ -165,17 +163,14 @@ void PositionsWindow::Announce(int row, bool withClose) {
     }
     const PositionRecord& position = (*positions)[index];
     const ContractRecord* contract = Contract(position.instrument);
-    ContractSelection selection = {};
-    std::strncpy(selection.contract,
-                 contract != nullptr ? contract->instrument : position.instrument,
-                 sizeof selection.contract - 1);
     if (withClose) {
-        selection.direction = position.direction == '2' ? '1' : '0';
-        selection.offset = position.dateKind == 2 ? '3' : '1';
-        selection.volume = position.volume - position.frozen;
+        // The closing side, today's lots closed as such, the lots still free.
+        AnnounceContract(kernel, *this, contract, position.instrument,
+                         position.direction == '2' ? '1' : '0', position.dateKind == 2 ? '3' : '1',
+                         position.volume - position.frozen);
+    } else {
+        AnnounceContract(kernel, *this, contract, position.instrument);
     }
-    selection.sender = this;
-    kernel.Sink().SendNotify(kNotifyContractSelected, 0, reinterpret_cast<intptr_t>(&selection));
 }
 
 void PositionsWindow::OnRowClick(int row) {

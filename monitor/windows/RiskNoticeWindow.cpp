@@ -69,7 +69,8 @@ void RiskNoticeWindow::ShowNotice(const RiskRecord& record) {
     list_->SetRowCount(table_.RowCount());
     InvalidateRect(list_->Handle(), nullptr, FALSE);
     // On top of the program's windows, leaving the keys where the user is.
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void RiskNoticeWindow::ShowOnDemand() {
@@ -135,7 +136,8 @@ void RiskNoticeWindow::Paint() {
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, skin.backGroundBrush.Get());
     // A one-pixel frame just around the list and its bars.
-    RECT frame{10, 10, std::max<LONG>(12, client.right - 9), std::max<LONG>(12, client.bottom - 10)};
+    RECT frame{10, 10, std::max<LONG>(12, client.right - 9),
+               std::max<LONG>(12, client.bottom - 10)};
     HBRUSH border = CreateSolidBrush(skin.colours.listBorder);
     FrameRect(dc, &frame, border);
     DeleteObject(border);

@@ -156,7 +156,8 @@ std::vector<std::pair<std::wstring, int>> Operations(const TradingKernel& kernel
     std::vector<std::pair<std::wstring, int>> entries;
     for (int i = 0; i < kernel.operations.Size(); ++i) {
         const OperationLogEntry& entry = kernel.operations[i];
-        entries.emplace_back(WideFromGbk(entry.type), entry.hasOrder ? entry.order.orderNumber : -1);
+        entries.emplace_back(WideFromGbk(entry.type),
+                             entry.hasOrder ? entry.order.orderNumber : -1);
     }
     return entries;
 }

@@ -52,6 +52,8 @@ TEST(VenueControlSyntax, Lines) {
         {"withdraw 1000001 0", false, ControlCommand::kHelp, {}, ""},
         {"notice 明日 停市", true, ControlCommand::kNotice, {}, "明日 停市"},
         {"notice   ", false, ControlCommand::kHelp, {}, ""},
+        {"alert M001 保证金 不足", true, ControlCommand::kAlert, {"M001"}, "保证金 不足"},
+        {"alert 1000001", false, ControlCommand::kHelp, {}, ""},
         {"status SHFE closed", true, ControlCommand::kStatus, {"SHFE", "closed"}, ""},
         {"status cu2508 2", true, ControlCommand::kStatus, {"cu2508", "2"}, ""},
         {"status SHFE lunch", false, ControlCommand::kHelp, {}, ""},

@@ -537,6 +537,24 @@ TEST_F(VenueFacade, TicksMoveQuotesAndBringSessionChanges) {
               std::vector<std::string>{"M:all:"});
 }
 
+// A risk-control notice names its account (sub-account or main account) in
+// the trading notice; an account the desk does not have is refused.
+TEST_F(VenueFacade, AlertsNameTheirAccount) {
+    EXPECT_EQ(venue.PushAlert("1999999", "x", "11:00:03").errorId, kErrorNoAccount);
+    for (const char* account : {"1000001", "M001"}) {
+        const Outcome alert = venue.PushAlert(account, "\xB2\xE2\xCA\xD4", "11:00:03");
+        ASSERT_TRUE(alert.Accepted());
+        ASSERT_EQ(Shape(alert.pushes), std::vector<std::string>{"M:all:"});
+        RecordingSpi spi;
+        Decode(alert.pushes, &spi);
+        const auto notice =
+            spi.CallsOf("OnRtnTradingNotice").at(0).As<CThostFtdcTradingNoticeInfoField>();
+        EXPECT_STREQ(notice.InvestorID, account);
+        EXPECT_STREQ(notice.SendTime, "11:00:03");
+        EXPECT_STREQ(notice.FieldContent, "\xB2\xE2\xCA\xD4");
+    }
+}
+
 TEST_F(VenueFacade, AnswersOfSubAndMainAccounts) {
     RecordingSpi spi;
     DecodeAnswers(venue.FundsAnswer(Head(6012, "M001", true)), &spi);

@@ -20,8 +20,9 @@ bool QorTabSet::Create(HWND parent, int id, const RECT& rect) {
         return false;
     }
     items_.reserve(8);
-    return Wnd::Create(kClassName, L"", WS_CHILD | WS_VISIBLE, 0, rect.left, rect.top,
-                       rect.right - rect.left, rect.bottom - rect.top, parent, id);
+    // A tab row may span under its window's buttons: it never paints over them.
+    return Wnd::Create(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, rect.left,
+                       rect.top, rect.right - rect.left, rect.bottom - rect.top, parent, id);
 }
 
 void QorTabSet::AddItem(const wchar_t* caption) {

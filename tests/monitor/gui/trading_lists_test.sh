@@ -5,8 +5,9 @@
 # 按对价改单 cancels it and enters the rest again; a double click cancels by
 # hand; 全撤 on a main account is refused; once the queue is let go the
 # positions follow the trades, 平100% closes the rest, and the account's
-# figures equal the service's. A risk notice comes up in its pop-up and on
-# top of the risk records; the operations log lists what was done. The trade
+# figures equal the service's. A risk-control notice comes up in its pop-up;
+# the risk records hold it and a risk record; the operations log lists what
+# was done. The trade
 # log holds the manual and the automatic cancels.
 # Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
 # and a still market (--tick-ms 0), so that the figures can be compared.
@@ -190,24 +191,36 @@ wait_until same || {
   stop_on_failure "the figures of $account differ from the service's ($funds)"
 }
 
-# A risk notice from the service: the 风控通知 pop-up comes up with it on top.
-notice_text=持仓风险度超过警戒线
-steer risk $account $notice_text
+# A risk record about the account (it goes to the risk records below), then
+# a risk-control notice: the 风控通知 pop-up comes up with it on top.
+record_text=持仓风险度超过警戒线
+notice_text=保证金不足请追加
+steer risk $account $record_text
+steer alert $account $notice_text
 notice=$("$gui" wait "$dir" '^风控通知$' 20 "$pid") || stop_on_failure "no 风控通知 pop-up"
 wait_until has_rows 风控通知 1 || stop_on_failure "the pop-up shows $(rows 风控通知) notices"
 [ "$(cell 风控通知 0 1)|$(cell 风控通知 0 3)" = "$account|$notice_text" ] ||
   stop_on_failure "the notice reads '$(cell 风控通知 0 1)' '$(cell 风控通知 0 3)'"
 shot notice
-"$gui" keys "$dir" "$notice" Escape
+# The user clicks it and presses Escape: it hides.
+read -r X Y <<<"$(centre_of 风控通知 $list screen)"
+x mousemove --sync "$X" "$Y" click 1
+sleep 0.5
+x key Escape
 wait_until hidden '^风控通知$' || stop_on_failure "Escape left the pop-up shown"
 
-# The page 账户监控: the risk record in its window, and the operations log
-# with what was done here, made now and so oldest first: 平3手, the re-price,
-# the manual cancel and 平100%.
+# The page 账户监控: both at the end of the risk records (the window is made
+# now, so they are in arrival order), and the operations log with what was
+# done here, oldest first: 平3手, the re-price, the manual cancel and 平100%.
 click_main $(probe "$main_title" 1024 item 1)
-risk_on_top() { [ "$(cell 风控记录 0 3)" = "$notice_text" ]; }
-wait_until risk_on_top || stop_on_failure "the risk records show '$(cell 风控记录 0 3)' on top"
-[ "$(cell 风控记录 0 1)" = $account ] || stop_on_failure "the risk record names $(cell 风控记录 0 1)"
+last_risks() {
+  local n
+  n=$(rows 风控记录) || return 1
+  [ "$n" -ge 2 ] || return 1
+  echo "$(cell 风控记录 $((n - 2)) 1)|$(cell 风控记录 $((n - 2)) 2)|$(cell 风控记录 $((n - 2)) 3)|$(cell 风控记录 $((n - 1)) 3)"
+}
+risks() { [ "$(last_risks)" = "$account|陈晨|$record_text|$notice_text" ]; }
+wait_until risks || stop_on_failure "the risk records end with '$(last_risks)'"
 operations() {
   local count r types=""
   count=$(rows 操作记录) || return 1

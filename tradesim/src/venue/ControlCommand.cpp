@@ -25,6 +25,7 @@ const VerbEntry kVerbs[] = {
     {"deposit", ControlCommand::kDeposit, 2, false, false, "deposit ACCOUNT AMOUNT"},
     {"withdraw", ControlCommand::kWithdraw, 2, false, false, "withdraw ACCOUNT AMOUNT"},
     {"notice", ControlCommand::kNotice, 0, true, false, "notice TEXT"},
+    {"alert", ControlCommand::kAlert, 1, true, false, "alert ACCOUNT TEXT"},
     {"status", ControlCommand::kStatus, 2, false, false, "status EXCHANGE|INSTRUMENT STATE"},
     {"subaccount", ControlCommand::kSubAccount, 3, false, false,
      "subaccount NUMBER GROUP NAME [REMARK]"},

@@ -8,6 +8,8 @@
 //   deposit ACCOUNT AMOUNT        money into a sub-account (a transfer notice follows)
 //   withdraw ACCOUNT AMOUNT       money out of a sub-account
 //   notice TEXT                   push a trading notice to every session
+//   alert ACCOUNT TEXT            push a risk-control notice naming a sub-account or a
+//                                 main account (a trading notice to every session)
 //   status TARGET STATE           push an instrument status: TARGET an exchange or an
 //                                 instrument, STATE auction|continuous|break|closed or 1-4
 //   subaccount NUMBER GROUP NAME [REMARK]   rename or move a sub-account and push its record
@@ -30,6 +32,7 @@ struct ControlCommand {
         kDeposit,
         kWithdraw,
         kNotice,
+        kAlert,
         kStatus,
         kSubAccount,
         kFunds,

@@ -175,6 +175,12 @@ std::string Desk::Control(const std::string& line) {
                 }
                 outcome.pushes = venue.PushNotice(gbk, time);
                 break;
+            case venue::ControlCommand::kAlert:
+                if (!ToGbk(command.text, &gbk, &error)) {
+                    return "error " + error;
+                }
+                outcome = venue.PushAlert(words[0], gbk, time);
+                break;
             case venue::ControlCommand::kStatus:
                 outcome = venue.PushStatus(words[0], command.status, time);
                 break;

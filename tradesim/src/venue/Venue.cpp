@@ -719,6 +719,22 @@ std::vector<Push> Venue::PushNotice(const std::string& message, const std::strin
     return {push};
 }
 
+Outcome Venue::PushAlert(const std::string& account, const std::string& message,
+                         const std::string& time) {
+    Outcome outcome;
+    if (!HasSubAccount(account) && !HasMainAccount(account)) {
+        outcome.errorId = kErrorNoAccount;
+        outcome.errorText = kTextNoAccount;
+        return outcome;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    Push push;
+    push.audience = Push::kEveryone;
+    push.record = TradingNotice(nextNotice_++, account, "risk", time, message);
+    outcome.pushes.push_back(push);
+    return outcome;
+}
+
 std::vector<Push> Venue::StatusesAt(const std::string& time) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> exchanges;

@@ -145,6 +145,9 @@ class Venue {
     Outcome PushRisk(const std::string& account, const std::string& message,
                      const std::string& time);
     std::vector<Push> PushNotice(const std::string& message, const std::string& time);
+    // A risk-control notice about one account: a trading notice that names it.
+    Outcome PushAlert(const std::string& account, const std::string& message,
+                      const std::string& time);
     // The status of every exchange with trading sessions at time, for one
     // session (told at its login).
     std::vector<Push> StatusesAt(const std::string& time) const;

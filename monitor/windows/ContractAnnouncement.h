@@ -1,0 +1,13 @@
+#pragma once
+// A contract clicked in a list, told to the page (KernelNotify 31) so that
+// the order panels and the quotes switch to it: its code as the account's
+// contract table spells it (the record's own code when the table has none),
+// with the closing side, offset and lots of a double click when given.
+#include "BridgeAbi.h"
+
+class PageWindow;
+class TradingKernel;
+
+void AnnounceContract(TradingKernel& kernel, const PageWindow& sender,
+                      const ContractRecord* contract, const char* instrument, char direction = 0,
+                      char offset = 0, int volume = 0);
