@@ -2,12 +2,15 @@
 // the orders window with N orders (the window made and filled, one order's
 // change with the repaint of its row, a burst of 1,000 order changes: the time
 // the user interface is blocked), and the positions window with P positions
-// taking quotes (the cost of one quote notification with its repaint).
-//   trading_window_bench.exe PROGRAM_DIR [orders [positions]]   (default 10000 200)
+// taking quotes (the cost of one quote notification with its repaint, and the
+// process's share of a core over a steady 100 quotes a second).
+//   trading_window_bench.exe PROGRAM_DIR [orders [positions [seconds]]]
+//   (default 10000 orders, 200 positions, 60 s of steady quotes)
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -148,7 +151,19 @@ void RunOrders(PageFrame& frame, AccountNode& account) {
         count, cancellable, fill, today, one, changes, burst, refill);
 }
 
-void RunPositions(PageFrame& frame, AccountNode& account) {
+// The process's user and kernel time so far.
+double ProcessCpuMs() {
+    FILETIME created, exited, kernelTime, userTime;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernelTime, &userTime);
+    const auto ms = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime) /
+               10000.0;
+    };
+    return ms(kernelTime) + ms(userTime);
+}
+
+void RunPositions(PageFrame& frame, AccountNode& account, double steadySeconds) {
     double fill = 0;
     auto* window = MakeWindow<PositionsWindow>(frame, 2, &fill);
     if (window == nullptr) {
@@ -167,11 +182,31 @@ void RunPositions(PageFrame& frame, AccountNode& account) {
         UpdateWindow(list);
     }
     const double one = (Now() - start) / quotes;
-    std::printf("positions %4d: made and filled %.1f ms, one quote %.3f ms\n",
-                account.positions.Size(), fill, one);
+
+    // A steady 100 quotes a second for the given time, the messages pumped
+    // between them as the program's loop would: the process's share of a core.
+    const double cpuBefore = ProcessCpuMs();
+    const double wallStart = Now();
+    int sent = 0;
+    while (Now() - wallStart < steadySeconds * 1000.0) {
+        const double due = wallStart + sent * 10.0;
+        while (Now() < due) {
+            Pump();
+            Sleep(1);
+        }
+        ContractRecord& contract = account.contracts[sent % kContracts];
+        frame.Forward(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<LPARAM>(&contract));
+        ++sent;
+    }
+    Pump();
+    const double share = (ProcessCpuMs() - cpuBefore) / (Now() - wallStart) * 100.0;
+    std::printf(
+        "positions %4d: made and filled %.1f ms, one quote %.3f ms, "
+        "%d quotes over %.0f s: %.1f %% of a core\n",
+        account.positions.Size(), fill, one, sent, steadySeconds, share);
 }
 
-void Run(int orders, int positions) {
+void Run(int orders, int positions, double steadySeconds) {
     QuietSink sink;
     SystemTimeSource time;
     KernelEnvironment env;
@@ -197,7 +232,7 @@ void Run(int orders, int positions) {
     Pump();
     RunOrders(frame, *account);
     Pump();
-    RunPositions(frame, *account);
+    RunPositions(frame, *account, steadySeconds);
     Pump();
     kernel.selectedAccount = nullptr;
 }  // the frame and its window go before the kernel, which releases the account
@@ -206,13 +241,15 @@ void Run(int orders, int positions) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: trading_window_bench PROGRAM_DIR [orders [positions]]\n");
+        std::fprintf(stderr,
+                     "usage: trading_window_bench PROGRAM_DIR [orders [positions [seconds]]]\n");
         return 2;
     }
     InitCommonControls();
     LoadSkin(nullptr, ".\\");
     const int orders = argc > 2 ? static_cast<int>(std::wcstol(argv[2], nullptr, 10)) : 10000;
     const int positions = argc > 3 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : 200;
-    Run(orders, positions);
+    const double seconds = argc > 4 ? std::wcstod(argv[4], nullptr) : 60;
+    Run(orders, positions, seconds);
     return 0;
 }

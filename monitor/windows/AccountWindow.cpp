@@ -2,18 +2,17 @@
 
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
+#include "shell/page/WindowKinds.h"
 
 namespace {
-
-constexpr int32_t kMainAccountsKind = 8;
 
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
 
 AccountTableKind KindOf(const WindowSettings& settings) {
-    return settings.kind == kMainAccountsKind ? AccountTableKind::MainAccounts
-                                              : AccountTableKind::SubAccounts;
+    return settings.kind == KindNumber(WindowKind::MainAccounts) ? AccountTableKind::MainAccounts
+                                                                 : AccountTableKind::SubAccounts;
 }
 
 TableWindowSetup SetupOf(const WindowSettings& settings) {

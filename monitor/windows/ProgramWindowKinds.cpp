@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr int32_t kPositionsKind = 2;
-constexpr int32_t kOrdersKind = 3;
-constexpr int32_t kSubAccountsKind = 7;
-constexpr int32_t kMainAccountsKind = 8;
-constexpr int32_t kRiskRecordsKind = 9;
-constexpr int32_t kOperationsKind = 10;
-
 // A maker of a window kind that reads the kernel through the pointer.
 template <class Window>
 PageWindowMaker MakerOf(TradingKernel* const* kernel) {
@@ -30,11 +23,11 @@ PageWindowMaker MakerOf(TradingKernel* const* kernel) {
 
 WindowKindTable ProgramWindowKinds(TradingKernel* const* kernel) {
     WindowKindTable table;
-    table.makers[kSubAccountsKind] = MakerOf<AccountWindow>(kernel);
-    table.makers[kMainAccountsKind] = MakerOf<AccountWindow>(kernel);
-    table.makers[kOrdersKind] = MakerOf<OrdersWindow>(kernel);
-    table.makers[kPositionsKind] = MakerOf<PositionsWindow>(kernel);
-    table.makers[kRiskRecordsKind] = MakerOf<RecordLogWindow>(kernel);
-    table.makers[kOperationsKind] = MakerOf<RecordLogWindow>(kernel);
+    table[WindowKind::SubAccounts] = MakerOf<AccountWindow>(kernel);
+    table[WindowKind::MainAccounts] = MakerOf<AccountWindow>(kernel);
+    table[WindowKind::Orders] = MakerOf<OrdersWindow>(kernel);
+    table[WindowKind::Positions] = MakerOf<PositionsWindow>(kernel);
+    table[WindowKind::RiskRecords] = MakerOf<RecordLogWindow>(kernel);
+    table[WindowKind::Operations] = MakerOf<RecordLogWindow>(kernel);
     return table;
 }

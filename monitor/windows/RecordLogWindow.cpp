@@ -2,17 +2,16 @@
 
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
+#include "shell/page/WindowKinds.h"
 
 namespace {
-
-constexpr int32_t kRiskRecordsKind = 9;
 
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
 
 TableWindowSetup SetupOf(const WindowSettings& settings) {
-    return settings.kind == kRiskRecordsKind
+    return settings.kind == KindNumber(WindowKind::RiskRecords)
                ? TableWindowSetup{L"风控记录", L"风控记录", kRiskRecordColumns}
                : TableWindowSetup{L"操作记录", L"操作记录", kOperationColumns};
 }
@@ -24,15 +23,17 @@ RecordLogWindow::RecordLogWindow(PageFrame& frame, PageNode& node, const WindowS
     : TableWindow(frame, node, settings, kernel, model_, SetupOf(settings)),
       table_(*this),
       model_(table_,
-             settings.kind == kRiskRecordsKind ? kRiskRecordColumnCount : kOperationColumnCount,
-             settings.kind == kRiskRecordsKind ? RiskRecordColumnName : OperationColumnName) {}
+             settings.kind == KindNumber(WindowKind::RiskRecords) ? kRiskRecordColumnCount
+                                                                  : kOperationColumnCount,
+             settings.kind == KindNumber(WindowKind::RiskRecords) ? RiskRecordColumnName
+                                                                  : OperationColumnName) {}
 
 RecordLogWindow::~RecordLogWindow() {
     Close();  // while the table is still there for the list to ask
 }
 
 bool RecordLogWindow::ShowsRisk() const {
-    return Kind() == kRiskRecordsKind;
+    return Kind() == KindNumber(WindowKind::RiskRecords);
 }
 
 int RecordLogWindow::RecordCount() const {

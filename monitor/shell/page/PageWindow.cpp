@@ -2,6 +2,7 @@
 
 #include "shell/page/DialogTemplates.h"
 #include "shell/page/PageFrame.h"
+#include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 
 namespace {
@@ -55,12 +56,12 @@ void PageWindow::BuildContextMenu(HMENU menu, HWND /*clicked*/, POINT /*screenPo
         return;
     }
     HMENU bring = CreatePopupMenu();
-    AppendMenuW(bring, MF_STRING, kMenuMainAccounts, L"主账号 (&M)");
-    AppendMenuW(bring, MF_STRING, kMenuSubAccounts, L"子账号 (&S)");
-    AppendMenuW(bring, MF_STRING, kMenuRiskRecords, L"风控记录 (&R)");
-    AppendMenuW(bring, MF_STRING, kMenuQuotes, L"报价 (&Q)");
-    AppendMenuW(bring, MF_STRING, kMenuOrderPanel, L"下单 (&A)");
-    AppendMenuW(bring, MF_STRING, kMenuTradeDetails, L"交易明细 (&T)");
+    int kinds = 0;
+    const WindowKind* order = BringMenuOrder(&kinds);
+    for (int i = 0; i < kinds; ++i) {
+        const WindowKindInfo& info = KindInfo(order[i]);
+        AppendMenuW(bring, MF_STRING, static_cast<UINT_PTR>(info.bringCommand), info.bringCaption);
+    }
     HMENU split = CreatePopupMenu();
     AppendMenuW(split, MF_STRING, kMenuSplitTopBottom, L"横切 (&H)");
     AppendMenuW(split, MF_STRING, kMenuSplitLeftRight, L"竖切 (&V)");
@@ -73,10 +74,9 @@ void PageWindow::BuildContextMenu(HMENU menu, HWND /*clicked*/, POINT /*screenPo
 }
 
 void PageWindow::OnContextCommand(HWND /*clicked*/, int command) {
-    if (command >= 3 && command <= 8) {
-        PostToFrame(static_cast<UINT>(kFrameDetachOrDock + command));
-    } else if (command >= 38 && command <= 41) {
-        PostToFrame(static_cast<UINT>(2037 + command - 38));
+    const int32_t kind = KindOfBringCommand(command);
+    if (kind > 0) {
+        PostToFrame(static_cast<UINT>(kFrameChangeKindBase + kind));
     } else if (command == kMenuSplitTopBottom) {
         PostToFrame(kFrameSplitTopBottom);
     } else if (command == kMenuSplitLeftRight) {

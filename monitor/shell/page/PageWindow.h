@@ -20,18 +20,13 @@ constexpr UINT kFrameCloseWindow = 2029;
 constexpr UINT kWindowLaidOut = 2030;        // posted to a window after its first layout
 constexpr UINT kFrameChangeKindBase = 2030;  // + kind 1 .. 10
 
-// Context-menu commands of the page submenu.
+// Context-menu commands of the page submenu (引入's are the kinds' own, in
+// WindowKinds).
 enum PageMenuCommand {
-    kMenuQuotes = 3,
-    kMenuOrderPanel = 7,
-    kMenuTradeDetails = 6,
     kMenuSplitTopBottom = 10,
     kMenuSplitLeftRight = 11,
     kMenuDetach = 12,
     kMenuClose = 13,
-    kMenuSubAccounts = 38,
-    kMenuMainAccounts = 39,
-    kMenuRiskRecords = 40,
 };
 
 class PageWindow : public Dialog {

@@ -2,14 +2,44 @@
 
 namespace {
 
+// The 引入 commands: 3 .. 8 for kinds 1 .. 6, 38 .. 41 for kinds 7 .. 10.
 const WindowKindInfo kKinds[kLastWindowKind + 1] = {
-    {L"空白窗口", 103}, {L"报价", 131},       {L"持仓", 133},         {L"委托", 132},
-    {L"交易明细", 134}, {L"闪电手下单", 135}, {L"快鼠点价下单", 161}, {L"子账号", 174},
-    {L"主账号", 175},   {L"风控记录", 176},   {L"操作记录", 177},
+    {L"空白窗口", 103, nullptr, 0},
+    {L"报价", 131, L"报价 (&Q)", 3},
+    {L"持仓", 133, L"持仓 (&P)", 4},
+    {L"委托", 132, L"委托 (&O)", 5},
+    {L"交易明细", 134, L"交易明细 (&T)", 6},
+    {L"闪电手下单", 135, L"下单 (&A)", 7},
+    {L"快鼠点价下单", 161, L"快鼠点价 (&K)", 8},
+    {L"子账号", 174, L"子账号 (&S)", 38},
+    {L"主账号", 175, L"主账号 (&M)", 39},
+    {L"风控记录", 176, L"风控记录 (&R)", 40},
+    {L"操作记录", 177, L"操作记录 (&L)", 41},
+};
+
+const WindowKind kBringOrder[] = {
+    WindowKind::MainAccounts, WindowKind::SubAccounts,  WindowKind::RiskRecords,
+    WindowKind::Operations,   WindowKind::Quotes,       WindowKind::OrderPanel,
+    WindowKind::ClickLadder,  WindowKind::TradeDetails, WindowKind::Orders,
+    WindowKind::Positions,
 };
 
 }  // namespace
 
 const WindowKindInfo& KindInfo(int32_t kind) {
     return kKinds[ShownWindowKind(kind)];
+}
+
+int32_t KindOfBringCommand(int command) {
+    for (int32_t kind = 1; kind <= kLastWindowKind; ++kind) {
+        if (kKinds[kind].bringCommand == command) {
+            return kind;
+        }
+    }
+    return -1;
+}
+
+const WindowKind* BringMenuOrder(int* count) {
+    *count = static_cast<int>(sizeof kBringOrder / sizeof kBringOrder[0]);
+    return kBringOrder;
 }
