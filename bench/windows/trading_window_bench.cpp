@@ -10,6 +10,7 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -183,27 +184,35 @@ void RunPositions(PageFrame& frame, AccountNode& account, double steadySeconds) 
     }
     const double one = (Now() - start) / quotes;
 
-    // A steady 100 quotes a second for the given time, the messages pumped
-    // between them as the program's loop would: the process's share of a core.
-    const double cpuBefore = ProcessCpuMs();
-    const double wallStart = Now();
-    int sent = 0;
-    while (Now() - wallStart < steadySeconds * 1000.0) {
-        const double due = wallStart + sent * 10.0;
-        while (Now() < due) {
-            Pump();
-            Sleep(1);
+    // A steady 100 quotes a second for the given time, waiting for messages
+    // between them as the program's loop would: the process's share of a core,
+    // and the same wait without quotes (what Wine costs an idle window).
+    const auto steadyShare = [&](double seconds, bool quotes) {
+        const double cpuBefore = ProcessCpuMs();
+        const double wallStart = Now();
+        int sent = 0;
+        while (Now() - wallStart < seconds * 1000.0) {
+            const double due = wallStart + sent * 10.0;
+            for (double now = Now(); now < due; now = Now()) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(due - now) + 1,
+                                          QS_ALLINPUT);
+                Pump();
+            }
+            if (quotes) {
+                ContractRecord& contract = account.contracts[sent % kContracts];
+                frame.Forward(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<LPARAM>(&contract));
+            }
+            ++sent;
         }
-        ContractRecord& contract = account.contracts[sent % kContracts];
-        frame.Forward(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<LPARAM>(&contract));
-        ++sent;
-    }
-    Pump();
-    const double share = (ProcessCpuMs() - cpuBefore) / (Now() - wallStart) * 100.0;
+        Pump();
+        return (ProcessCpuMs() - cpuBefore) / (Now() - wallStart) * 100.0;
+    };
+    const double idle = steadyShare(std::min(steadySeconds, 10.0), false);
+    const double share = steadyShare(steadySeconds, true);
     std::printf(
         "positions %4d: made and filled %.1f ms, one quote %.3f ms, "
-        "%d quotes over %.0f s: %.1f %% of a core\n",
-        account.positions.Size(), fill, one, sent, steadySeconds, share);
+        "100 quotes a second over %.0f s: %.1f %% of a core (idle: %.1f %%)\n",
+        account.positions.Size(), fill, one, steadySeconds, share, idle);
 }
 
 void Run(int orders, int positions, double steadySeconds) {

@@ -92,18 +92,18 @@ void AccountWindow::OnMainAccountChanged(int index, LPARAM /*flag*/) {
     }
 }
 
-void AccountWindow::OnClockTick(LPARAM hhmmss) {
+void AccountWindow::OnClockTick(int32_t hhmmss) {
     if (List() != nullptr && hhmmss % 10 == 0) {
         table_.Sort();
         RepaintAfterSort();
     }
 }
 
-void AccountWindow::OnSelectSubAccount(LPARAM number) {
+void AccountWindow::OnSelectSubAccount(int32_t number) {
     if (IsMain() || List() == nullptr) {
         return;
     }
-    const int row = table_.RowOfAccountNumber(static_cast<int32_t>(number));
+    const int row = table_.RowOfAccountNumber(number);
     if (row >= 0) {
         SelectRow(row);
         kernel.SelectAccount(false, table_.ItemOf(row));

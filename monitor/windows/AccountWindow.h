@@ -14,8 +14,8 @@ class AccountWindow : public TableWindow {
 
     void OnSubAccountChanged(int index, LPARAM flag) override;
     void OnMainAccountChanged(int index, LPARAM flag) override;
-    void OnSelectSubAccount(LPARAM number) override;
-    void OnClockTick(LPARAM hhmmss) override;
+    void OnSelectSubAccount(int32_t number) override;
+    void OnClockTick(int32_t hhmmss) override;
 
     const AccountTable& Table() const { return table_; }
 

@@ -155,6 +155,8 @@ std::vector<SideCancelStep> SideCancelSteps(const RecordList<OrderRecord>& order
     return steps;
 }
 
+const wchar_t kMainAccountCancelRefusal[] = L"不允许直接使用主账号撤单。  ";
+
 const wchar_t* SelectedCancelFailure(int cancelled, int refused) {
     if (refused <= 0) {
         return nullptr;

@@ -70,6 +70,9 @@ struct SideCancelStep {
 // The orders a cancel by side takes, last to first.
 std::vector<SideCancelStep> SideCancelSteps(const RecordList<OrderRecord>& orders, CancelSide side);
 
+// What a cancel, a re-price or a quick close for a main account is answered.
+extern const wchar_t kMainAccountCancelRefusal[];
+
 // After cancelling the selected rows: the text when some rows could not be
 // cancelled (none cancelled, or some), null when all could.
 const wchar_t* SelectedCancelFailure(int cancelled, int refused);

@@ -23,8 +23,6 @@ constexpr int kCommandModify = 22;
 constexpr int kCommandOpposite = 23;
 constexpr int kCommandQueue = 24;
 
-constexpr wchar_t kMainAccountRefusal[] = L"不允许直接使用主账号撤单。  ";
-
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
@@ -90,7 +88,7 @@ void OrdersWindow::OnTabChanged(int /*tab*/) {
     Refill();
 }
 
-void OrdersWindow::OnOrdersChanged(LPARAM index) {
+void OrdersWindow::OnOrdersChanged(int index) {
     const RecordList<OrderRecord>* orders = Orders();
     if (List() == nullptr) {
         return;
@@ -99,8 +97,8 @@ void OrdersWindow::OnOrdersChanged(LPARAM index) {
         Refill();
         return;
     }
-    const int row = table_.RowOfItem(static_cast<int>(index));
-    switch (table_.Update(*orders, static_cast<int>(index))) {
+    const int row = table_.RowOfItem(index);
+    switch (table_.Update(*orders, index)) {
         case OrderTable::RowChange::Removed:
             ShowRows();
             break;
@@ -138,7 +136,7 @@ bool OrdersWindow::MayCancel() {
         return false;
     }
     if (kernel.selectedAccount->id == 0) {
-        Box(kMainAccountRefusal, L"错误", MB_OK | MB_ICONERROR);
+        Box(kMainAccountCancelRefusal, L"错误", MB_OK | MB_ICONERROR);
         FocusList();
         return false;
     }

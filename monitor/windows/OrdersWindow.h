@@ -16,7 +16,7 @@ class OrdersWindow : public TableWindow {
                  TradingKernel& kernel);
     ~OrdersWindow() override;
 
-    void OnOrdersChanged(LPARAM index) override;
+    void OnOrdersChanged(int index) override;
     void ApplyFonts() override;
     void BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) override;
     void OnContextCommand(HWND clicked, int command) override;

@@ -17,8 +17,6 @@ constexpr int kCloseShortButton = 1041;
 constexpr int kCloseAllButton = 1042;
 constexpr int kCommandQuickClose = 29;  // 29 .. 32: the enabled quick closes
 
-constexpr wchar_t kMainAccountRefusal[] = L"不允许直接使用主账号撤单。  ";
-
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
@@ -95,31 +93,28 @@ void PositionsWindow::OnTabChanged(int /*tab*/) {
     Refill();
 }
 
-void PositionsWindow::OnPositionsChanged(int kind, LPARAM index) {
+void PositionsWindow::OnPositionsChanged(int change, int index) {
     const RecordList<PositionRecord>* positions = Positions();
     if (List() == nullptr) {
         return;
     }
     // A trade may have made a new position: the list is read anew.
-    if (positions == nullptr || kind == kPositionsReplaced || kind == -1) {
+    if (positions == nullptr || change == kPositionsReplaced || change == -1) {
         Refill();
         return;
     }
-    for (int row :
-         table_.Update(*positions, static_cast<int>(index), PositionCellsOfNotification(kind))) {
+    for (int row : table_.Update(*positions, index, PositionCellsOfNotification(change))) {
         RepaintRow(row);
     }
     Relabel();
 }
 
-void PositionsWindow::OnQuoteChanged(int bits, LPARAM record) {
+void PositionsWindow::OnQuoteChanged(int bits, const ContractRecord& contract) {
     const RecordList<PositionRecord>* positions = Positions();
-    const auto* contract = reinterpret_cast<const ContractRecord*>(record);
-    if (List() == nullptr || positions == nullptr || contract == nullptr ||
-        (bits & kQuoteLastChanged) == 0) {
+    if (List() == nullptr || positions == nullptr || (bits & kQuoteLastChanged) == 0) {
         return;
     }
-    for (int row : table_.QuoteChanged(*positions, FieldText(contract->instrument).c_str())) {
+    for (int row : table_.QuoteChanged(*positions, FieldText(contract.instrument).c_str())) {
         RepaintRow(row);
     }
 }
@@ -186,7 +181,7 @@ bool PositionsWindow::MayClose() {
         return false;
     }
     if (kernel.selectedAccount->id == 0) {
-        MessageBoxW(hwnd, kMainAccountRefusal, L"错误", MB_OK | MB_ICONERROR);
+        MessageBoxW(hwnd, kMainAccountCancelRefusal, L"错误", MB_OK | MB_ICONERROR);
         return false;
     }
     return true;

@@ -17,9 +17,9 @@ class PositionsWindow : public TableWindow {
                     TradingKernel& kernel);
     ~PositionsWindow() override;
 
-    void OnPositionsChanged(int kind, LPARAM index) override;
+    void OnPositionsChanged(int change, int index) override;
     void OnLocatePosition(int index) override;
-    void OnQuoteChanged(int bits, LPARAM record) override;
+    void OnQuoteChanged(int bits, const ContractRecord& contract) override;
     void ApplyFonts() override;
     void BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) override;
     void OnContextCommand(HWND clicked, int command) override;

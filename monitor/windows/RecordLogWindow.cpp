@@ -60,13 +60,13 @@ void RecordLogWindow::Arrive(int item) {
     ShowRows();
 }
 
-void RecordLogWindow::OnRiskRecordAdded(LPARAM index) {
+void RecordLogWindow::OnRiskRecordAdded(int index) {
     if (ShowsRisk()) {
-        Arrive(static_cast<int>(index));
+        Arrive(index);
     }
 }
 
-void RecordLogWindow::OnOperationLogged(LPARAM /*entry*/) {
+void RecordLogWindow::OnOperationLogged(const OperationLogEntry& /*entry*/) {
     // The new entry is the log's last.
     if (!ShowsRisk()) {
         Arrive(kernel.operations.Size() - 1);

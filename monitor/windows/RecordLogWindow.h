@@ -13,8 +13,8 @@ class RecordLogWindow : public TableWindow {
                     TradingKernel& kernel);
     ~RecordLogWindow() override;
 
-    void OnRiskRecordAdded(LPARAM index) override;
-    void OnOperationLogged(LPARAM entry) override;
+    void OnRiskRecordAdded(int index) override;
+    void OnOperationLogged(const OperationLogEntry& entry) override;
 
   protected:
     void FillModel() override;

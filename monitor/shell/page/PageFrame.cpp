@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "WindowMessages.h"
+#include "model/OperationLog.h"
 #include "res/resource.h"
+#include "shell/page/ContractSelection.h"
 #include "shell/page/PageIndex.h"
 #include "shell/skin/Skin.h"
 
@@ -430,6 +432,15 @@ void PageFrame::Rebuild(int code) {
 }
 
 void PageFrame::Forward(int code, int argument, LPARAM data) {
+    // Records come as pointers and indices as -1 or a position; the windows
+    // get them typed. A notice whose record is missing reaches no window.
+    const int index = static_cast<int>(data);
+    const bool recordMissing =
+        data == 0 && (code == kNotifyOperationLogged || code == kNotifyQuote ||
+                      code == kNotifyContractSelected || code == kNotifyMaxVolume);
+    if (recordMissing) {
+        return;
+    }
     const std::vector<PageWindow*> targets(order.rbegin(), order.rend());
     for (PageWindow* window : targets) {
         if (Known(reinterpret_cast<LPARAM>(window)) == nullptr) {
@@ -437,16 +448,16 @@ void PageFrame::Forward(int code, int argument, LPARAM data) {
         }
         switch (code) {
             case kNotifyQuoteGroup:
-                window->OnQuoteGroupChanged(data);
+                window->OnQuoteGroupChanged(index);
                 break;
             case kNotifyOrders:
-                window->OnOrdersChanged(data);
+                window->OnOrdersChanged(index);
                 break;
             case kNotifyTrades:
-                window->OnTradesChanged(data);
+                window->OnTradesChanged(index);
                 break;
             case kNotifyPositions:
-                window->OnPositionsChanged(argument, data);
+                window->OnPositionsChanged(argument, index);
                 break;
             case kNotifySubAccount:
                 window->OnSubAccountChanged(argument, data);
@@ -458,10 +469,10 @@ void PageFrame::Forward(int code, int argument, LPARAM data) {
                 window->OnAccountSelected();
                 break;
             case kNotifyOperationLogged:
-                window->OnOperationLogged(data);
+                window->OnOperationLogged(*reinterpret_cast<const OperationLogEntry*>(data));
                 break;
             case kNotifyRiskRecord:
-                window->OnRiskRecordAdded(data);
+                window->OnRiskRecordAdded(index);
                 break;
             case kNotifyLocatePosition:
                 if (reinterpret_cast<LPARAM>(window) != data) {
@@ -469,13 +480,13 @@ void PageFrame::Forward(int code, int argument, LPARAM data) {
                 }
                 break;
             case kNotifyQuote:
-                window->OnQuoteChanged(argument, data);
+                window->OnQuoteChanged(argument, *reinterpret_cast<const ContractRecord*>(data));
                 break;
             case kNotifyContractSelected:
-                window->OnContractSelected(data);
+                window->OnContractSelected(*reinterpret_cast<const ContractSelection*>(data));
                 break;
             case kNotifyMaxVolume:
-                window->OnMaxVolumeAnswer(data);
+                window->OnMaxVolumeAnswer(*reinterpret_cast<const MaxVolumeEvent*>(data));
                 break;
             case kNotifyRatesComplete:
                 window->OnOpenableChanged();
@@ -484,10 +495,10 @@ void PageFrame::Forward(int code, int argument, LPARAM data) {
                 window->OnAutoOpenCloseChanged(argument != 0, data);
                 break;
             case kNotifyExchangeClock:
-                window->OnClockTick(data);
+                window->OnClockTick(index);
                 break;
             case kNotifySelectSubAccount:
-                window->OnSelectSubAccount(data);
+                window->OnSelectSubAccount(index);
                 break;
             default:
                 return;

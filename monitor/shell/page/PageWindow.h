@@ -6,10 +6,13 @@
 // posts a frame message and the frame acts after the handler returned.
 #include <cstdint>
 
+#include "BridgeAbi.h"
 #include "shell/page/PageFile.h"
 #include "shell/win/Dialog.h"
 
 class PageFrame;
+struct ContractSelection;
+struct OperationLogEntry;
 struct SubscriptionEntry;
 
 // Messages posted to the frame (lParam = the requesting window).
@@ -46,26 +49,28 @@ class PageWindow : public Dialog {
     virtual void SaveColumnLayout() {}
     virtual void LoadColumnLayout() {}
 
-    // Kernel notifications (forwarded by the main window).
+    // Kernel notifications (forwarded by the main window), their records
+    // decoded once by the frame. An index of -1 means the whole list changed.
     virtual void OnSubAccountChanged(int /*index*/, LPARAM /*flag*/) {}
     virtual void OnMainAccountChanged(int /*index*/, LPARAM /*flag*/) {}
     virtual void OnAccountSelected() {}
-    virtual void OnOperationLogged(LPARAM /*data*/) {}
-    virtual void OnRiskRecordAdded(LPARAM /*index*/) {}
-    virtual void OnQuoteGroupChanged(LPARAM /*group*/) {}
-    virtual void OnOrdersChanged(LPARAM /*index*/) {}
-    virtual void OnTradesChanged(LPARAM /*index*/) {}
-    virtual void OnPositionsChanged(int /*kind*/, LPARAM /*index*/) {}
+    virtual void OnOperationLogged(const OperationLogEntry& /*entry*/) {}
+    virtual void OnRiskRecordAdded(int /*index*/) {}
+    virtual void OnQuoteGroupChanged(int /*group*/) {}
+    virtual void OnOrdersChanged(int /*index*/) {}
+    virtual void OnTradesChanged(int /*index*/) {}
+    // change: the kernel's kPositions* value (kPositionsReplaced read as -1).
+    virtual void OnPositionsChanged(int /*change*/, int /*index*/) {}
     virtual void OnLocatePosition(int /*index*/) {}
-    virtual void OnQuoteChanged(int /*index*/, LPARAM /*data*/) {}
-    virtual void OnContractSelected(LPARAM /*record*/) {}
-    virtual void OnSelectSubAccount(LPARAM /*id*/) {}
+    virtual void OnQuoteChanged(int /*bits*/, const ContractRecord& /*contract*/) {}
+    virtual void OnContractSelected(const ContractSelection& /*selection*/) {}
+    virtual void OnSelectSubAccount(int32_t /*number*/) {}
     // Kinds that show quotes append their contracts (AppendSubscription).
     virtual void CollectSubscriptions(SubscriptionEntry* /*list*/, int* /*count*/, int /*max*/) {}
-    virtual void OnMaxVolumeAnswer(LPARAM /*record*/) {}
+    virtual void OnMaxVolumeAnswer(const MaxVolumeEvent& /*answer*/) {}
     virtual void OnOpenableChanged() {}
     virtual void OnAutoOpenCloseChanged(bool /*on*/, LPARAM /*sender*/) {}
-    virtual void OnClockTick(LPARAM /*hhmmss*/) {}
+    virtual void OnClockTick(int32_t /*hhmmss*/) {}
 
     int32_t Kind() const { return settings.kind; }
     const WindowSettings& Settings() const { return settings; }

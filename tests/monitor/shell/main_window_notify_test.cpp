@@ -39,7 +39,9 @@ class RecordingWindow : public PageWindow {
             AppendSubscription(list, count, max, contract.c_str(), "DCE");
         }
     }
-    void OnContractSelected(LPARAM record) override { selected.push_back(record); }
+    void OnContractSelected(const ContractSelection& selection) override {
+        selected.push_back(reinterpret_cast<LPARAM>(&selection));
+    }
     void OnLocatePosition(int index) override { located.push_back(index); }
 
     std::vector<std::string> contracts;

@@ -17,7 +17,7 @@ namespace {
 class CountingWindow : public PageWindow {
   public:
     using PageWindow::PageWindow;
-    void OnOrdersChanged(LPARAM index) override { calls.push_back({Sequence(), index}); }
+    void OnOrdersChanged(int index) override { calls.push_back({Sequence(), index}); }
     static std::vector<std::pair<int32_t, LPARAM>> calls;
 };
 std::vector<std::pair<int32_t, LPARAM>> CountingWindow::calls;
