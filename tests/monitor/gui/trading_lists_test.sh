@@ -245,4 +245,11 @@ log=$(ls "$out"/kestrel/users/8001/tradelog/*.qhl 2>/dev/null | head -1)
 lines=$("$tallyview" -u "$log")
 grep -qP "\t3013\t$first\|自动" <<<"$lines" || fail "no automatic cancel of $first in the trade log"
 grep -qP "\t3013\t$second\|手动" <<<"$lines" || fail "no manual cancel of $second in the trade log"
+# The closes the task engine sent: 3 lots, the same 3 again after the
+# re-price's cancel, and the whole 10 (buy, close today, speculation).
+for lots in 3 3 10; do
+  grep -qP "\t3011\trb2510\|0\|3\|1\|[0-9.]+\|$lots\|自动" <<<"$lines" || fail "no close of $lots lots in the trade log"
+done
+[ "$(grep -cP '\t3011\trb2510\|0\|3\|1\|[0-9.]+\|3\|自动' <<<"$lines")" = 2 ] ||
+  fail "the trade log does not hold the two 3-lot closes"
 echo "trading lists: positions and orders of $account, quick close, 按对价改单, manual cancel, main account refused, figures equal the service's"
