@@ -1,7 +1,7 @@
 #pragma once
 // The table model of the trading lists (orders, positions and the logs):
 // rows in the order their table keeps them, no sort, each cell drawn in the
-// skin's colour of its ink.
+// skin's colour of its ink, the contract in the bold list font.
 #include <string>
 
 #include "shell/list/TableModel.h"
@@ -23,7 +23,9 @@ class InkedTableModel : public TableModel {
     std::wstring Cell(int row, int column) const override { return table_.Cell(row, column); }
     CellStyle Style(int row, int column) const override {
         CellStyle style;
-        style.ink = SkinInk(table_.Ink(row, column));
+        const CellInk ink = table_.Ink(row, column);
+        style.ink = SkinInk(ink);
+        style.bold = ink == CellInk::Contract;  // contracts stand out in the bold list font
         return style;
     }
     std::wstring ColumnName(int column) const override { return names_(column); }

@@ -18,10 +18,6 @@ const wchar_t* ColumnName(int column) {
     return column >= 0 && column < kColumns ? kColumnNames[column] : L"";
 }
 
-COLORREF InkOf(int row, int column, void* model) {
-    return static_cast<const TableModel*>(model)->Style(row, column).ink;
-}
-
 const DLGTEMPLATE* NoticeTemplate() {
     static const InMemoryTemplate notice(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                              WS_MAXIMIZEBOX | WS_CLIPCHILDREN | DS_CENTER |
@@ -179,7 +175,7 @@ bool RiskNoticeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT
             break;
         case WM_DRAWITEM:
             if (list_ != nullptr && wParam == kListId) {
-                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), InkOf, &model_);
+                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), &model_);
                 *result = TRUE;
                 return true;
             }

@@ -317,7 +317,7 @@ void SkinList::ExportCsv(const std::string& baseName, int tradeDate) {
     }
 }
 
-void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* context) const {
+void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) const {
     const Skin& skin = CurrentSkin();
     HDC dc = item.hDC;
     const int row = static_cast<int>(item.itemID);
@@ -336,8 +336,9 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
         FillRect(dc, &band, fill);
         DeleteObject(fill);
     }
-    HGDIOBJ oldFont =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    const HFONT regular = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    const HFONT bold = skin.boldText.Get() != nullptr ? skin.boldText.Get() : regular;
+    HGDIOBJ oldFont = SelectObject(dc, regular);
     SetBkMode(dc, TRANSPARENT);
     for (int column = ColumnCount() - 1; column >= 0; --column) {
         RECT cell = {};
@@ -371,8 +372,15 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, CellColour colour, void* cont
                 DeleteObject(fill);
             }
         }
-        const COLORREF ink = colour != nullptr ? colour(row, column, context) : CLR_DEFAULT;
-        SetTextColor(dc, ink == CLR_DEFAULT ? skin.colours.listText : ink);
+        const CellStyle style = model != nullptr ? model->Style(row, column) : CellStyle();
+        if (style.fill != kTableDefaultColour && !selected) {
+            const RECT fillRect = {cell.left, band.top, cell.right, band.bottom};
+            HBRUSH fill = CreateSolidBrush(style.fill);
+            FillRect(dc, &fillRect, fill);
+            DeleteObject(fill);
+        }
+        SelectObject(dc, style.bold ? bold : regular);
+        SetTextColor(dc, style.ink == kTableDefaultColour ? skin.colours.listText : style.ink);
         const std::wstring text = CellText(row, column);
         RECT inner = {cell.left + kCellInset, cell.top, cell.right - kCellInset, cell.bottom};
         DrawTextW(

@@ -14,6 +14,7 @@
 
 #include "shell/list/ColumnLayout.h"
 #include "shell/list/SkinHeader.h"
+#include "shell/list/TableModel.h"
 #include "shell/win/Wnd.h"
 
 class QorScroll;
@@ -68,11 +69,11 @@ class SkinList : public Wnd {
     bool WriteCsv(const std::string& path) const;
     void ExportCsv(const std::string& baseName, int tradeDate);
 
-    // Paints one row by the common convention; textColour picks a cell's
-    // colour (the skin's ListText when it returns CLR_DEFAULT).
-    using CellColour = COLORREF (*)(int item, int subItem, void* context);
-    void DrawRow(const DRAWITEMSTRUCT& item, CellColour colour = nullptr,
-                 void* context = nullptr) const;
+    // Paints one row by the common convention, each cell in the style the
+    // model gives it: its ink (the skin's ListText by default), its fill over
+    // the row's colour, bold in the skin's BoldText. Without a model every
+    // cell has the default style.
+    void DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model = nullptr) const;
 
     // The sort column's cells are tinted: red while the sort is descending,
     // green while ascending; -1 for none.

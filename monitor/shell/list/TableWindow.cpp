@@ -20,10 +20,6 @@ constexpr int kSelectedTabField = kStateFields - 3;
 constexpr int kSortColumnField = kStateFields - 2;
 constexpr int kSortDescendingField = kStateFields - 1;
 
-COLORREF InkOf(int row, int column, void* model) {
-    return static_cast<const TableModel*>(model)->Style(row, column).ink;
-}
-
 }  // namespace
 
 TableWindow::TableWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
@@ -320,7 +316,7 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
                 return true;
             }
             if (list_ != nullptr && wParam == kListId) {
-                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), InkOf, &model_);
+                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), &model_);
                 *result = TRUE;
                 return true;
             }

@@ -20,6 +20,7 @@ class TableOwner : public Wnd {
     std::vector<std::wstring> captions = {L"账号", L"名称", L"金额"};
     std::vector<std::vector<std::wstring>> rows;
     SkinList* list = nullptr;
+    const TableModel* model = nullptr;  // the cells' styles, when set
     int requests = 0;
     std::vector<int> clicks;
 
@@ -47,7 +48,7 @@ class TableOwner : public Wnd {
             return true;
         }
         if (message == WM_DRAWITEM && list != nullptr) {
-            list->DrawRow(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            list->DrawRow(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam), model);
             *result = TRUE;
             return true;
         }
@@ -215,6 +216,56 @@ TEST_F(SkinListTest, RowsArePaintedByParity) {
     EXPECT_EQ(rendering.Pixel(300, headerHeight + rowHeight / 2), CurrentSkin().colours.listRow0);
     EXPECT_EQ(rendering.Pixel(300, headerHeight + rowHeight + rowHeight / 2),
               CurrentSkin().colours.listRow1);
+}
+
+namespace {
+
+// Styles one cell: row 1, column 1 filled in red; the rest as the skin has it.
+class OneFilledCell : public TableModel {
+  public:
+    static constexpr TableColour kFill = RGB(200, 10, 10);
+    int ColumnCount() const override { return 3; }
+    int RowCount() const override { return 4; }
+    std::wstring Cell(int, int) const override { return L""; }
+    CellStyle Style(int row, int column) const override {
+        CellStyle style;
+        if (row == 1 && column == 1) {
+            style.fill = kFill;
+            style.bold = true;
+        }
+        return style;
+    }
+    std::wstring ColumnName(int) const override { return L""; }
+    std::wstring Header(int) const override { return L""; }
+    int SortColumn() const override { return -1; }
+    bool SortDescending() const override { return false; }
+    void SetSort(int, bool) override {}
+    void ClickHeader(int) override {}
+    void Sort() override {}
+};
+
+}  // namespace
+
+// A cell's fill from its model covers that cell of its row only, below its text.
+TEST_F(SkinListTest, CellFillOfTheModelCoversItsCellOnly) {
+    const OneFilledCell model;
+    owner.model = &model;
+    Fill(4);
+    Rendering rendering(list->Handle());
+    const int headerHeight = CurrentSkin().metrics.listRowHeightSmall;
+    const int rowHeight = list->RowHeight();
+    RECT cell = {};
+    cell.top = 1;
+    cell.left = LVIR_BOUNDS;
+    ASSERT_TRUE(
+        SendMessageW(list->Handle(), LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell)));
+    const int row1 = headerHeight + rowHeight + rowHeight / 2;
+    // The cell's right end (past its short text), the next column, the row above.
+    EXPECT_EQ(rendering.Pixel(cell.right - 3, row1), OneFilledCell::kFill);
+    EXPECT_EQ(rendering.Pixel(cell.right + 3, row1), CurrentSkin().colours.listRow1);
+    EXPECT_EQ(rendering.Pixel(cell.right - 3, headerHeight + rowHeight / 2),
+              CurrentSkin().colours.listRow0);
+    owner.model = nullptr;
 }
 
 namespace {
