@@ -24,9 +24,9 @@ TableWindowSetup SetupOf(const WindowSettings& settings) {
 
 }  // namespace
 
-AccountWindow::AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+AccountWindow::AccountWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                              TradingKernel& kernel)
-    : TableWindow(frame, node, settings, kernel, table_, SetupOf(settings)),
+    : TableWindow(host, node, settings, kernel, table_, SetupOf(settings)),
       table_(KindOf(settings), ConvertGbk) {}
 
 AccountWindow::~AccountWindow() {

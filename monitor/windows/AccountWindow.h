@@ -8,7 +8,7 @@
 
 class AccountWindow : public TableWindow {
   public:
-    AccountWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+    AccountWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                   TradingKernel& kernel);
     ~AccountWindow() override;
 

@@ -36,9 +36,9 @@ TableWindowSetup OrdersSetup() {
 
 }  // namespace
 
-OrdersWindow::OrdersWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+OrdersWindow::OrdersWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                            TradingKernel& kernel)
-    : TableWindow(frame, node, settings, kernel, model_, OrdersSetup()),
+    : TableWindow(host, node, settings, kernel, model_, OrdersSetup()),
       table_(ConvertGbk),
       model_(table_, kOrderColumnCount, OrderColumnName) {}
 

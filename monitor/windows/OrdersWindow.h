@@ -12,7 +12,7 @@
 
 class OrdersWindow : public TableWindow {
   public:
-    OrdersWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+    OrdersWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                  TradingKernel& kernel);
     ~OrdersWindow() override;
 

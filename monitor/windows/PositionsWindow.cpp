@@ -29,9 +29,9 @@ TableWindowSetup PositionsSetup() {
 
 }  // namespace
 
-PositionsWindow::PositionsWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+PositionsWindow::PositionsWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                                  TradingKernel& kernel)
-    : TableWindow(frame, node, settings, kernel, model_, PositionsSetup()),
+    : TableWindow(host, node, settings, kernel, model_, PositionsSetup()),
       table_(ConvertGbk, [this](const char* instrument) { return Contract(instrument); }),
       model_(table_, kPositionColumnCount, PositionColumnName) {}
 

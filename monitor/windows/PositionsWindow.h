@@ -13,7 +13,7 @@
 
 class PositionsWindow : public TableWindow {
   public:
-    PositionsWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+    PositionsWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                     TradingKernel& kernel);
     ~PositionsWindow() override;
 

@@ -10,12 +10,12 @@ namespace {
 // A maker of a window kind that reads the kernel through the pointer.
 template <class Window>
 PageWindowMaker MakerOf(TradingKernel* const* kernel) {
-    return [kernel](PageFrame& frame, PageNode& node,
+    return [kernel](PageHost& host, PageNode& node,
                     const WindowSettings& settings) -> std::unique_ptr<PageWindow> {
         if (*kernel == nullptr) {
             return nullptr;
         }
-        return std::make_unique<Window>(frame, node, settings, **kernel);
+        return std::make_unique<Window>(host, node, settings, **kernel);
     };
 }
 

@@ -18,9 +18,9 @@ TableWindowSetup SetupOf(const WindowSettings& settings) {
 
 }  // namespace
 
-RecordLogWindow::RecordLogWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+RecordLogWindow::RecordLogWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                                  TradingKernel& kernel)
-    : TableWindow(frame, node, settings, kernel, model_, SetupOf(settings)),
+    : TableWindow(host, node, settings, kernel, model_, SetupOf(settings)),
       table_(*this),
       model_(table_,
              settings.kind == KindNumber(WindowKind::RiskRecords) ? kRiskRecordColumnCount

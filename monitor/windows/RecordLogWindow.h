@@ -9,7 +9,7 @@
 
 class RecordLogWindow : public TableWindow {
   public:
-    RecordLogWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+    RecordLogWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                     TradingKernel& kernel);
     ~RecordLogWindow() override;
 

@@ -22,9 +22,9 @@ constexpr int kSortDescendingField = kStateFields - 1;
 
 }  // namespace
 
-TableWindow::TableWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+TableWindow::TableWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                          TradingKernel& kernel, TableModel& model, const TableWindowSetup& setup)
-    : PageWindow(frame, node, settings), kernel(kernel), model_(model), setup_(setup) {}
+    : PageWindow(host, node, settings), kernel(kernel), model_(model), setup_(setup) {}
 
 TableWindow::~TableWindow() {
     Close();  // before the list and the tab set go

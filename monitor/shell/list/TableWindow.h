@@ -35,7 +35,7 @@ class TableWindow : public PageWindow {
 
     // The model belongs to the derived window, which closes the window in
     // its destructor (the list asks the model until it is gone).
-    TableWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings,
+    TableWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                 TradingKernel& kernel, TableModel& model, const TableWindowSetup& setup);
     ~TableWindow() override;
 

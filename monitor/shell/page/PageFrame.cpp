@@ -174,6 +174,11 @@ void PageFrame::UpdateOtherWindows(PageWindow* except) {
     }
 }
 
+void PageFrame::WindowLaidOut(PageWindow* window) {
+    RepaintBorders();
+    UpdateOtherWindows(window);
+}
+
 void PageFrame::Activate(PageWindow* window) {
     if (window == nullptr || window == active) {
         return;

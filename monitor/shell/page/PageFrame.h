@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/page/PageFile.h"
+#include "shell/page/PageHost.h"
 #include "shell/page/PageNode.h"
 #include "shell/page/PageStore.h"
 #include "shell/page/PageWindow.h"
@@ -19,7 +20,7 @@ struct SubscriptionEntry;
 
 enum class PageOpenMode { kLastPage = 0, kBlank = 1, kDefaultPage = 2 };
 
-class PageFrame : public Dialog, public PageLayoutHooks {
+class PageFrame : public Dialog, public PageLayoutHooks, public PageHost {
   public:
     // autoSave tells whether closing the page saves it in place.
     PageFrame(const WindowKindTable& kinds, PageStore& store, std::function<bool()> autoSave);
@@ -60,7 +61,9 @@ class PageFrame : public Dialog, public PageLayoutHooks {
     // subscription entries of its contracts while count < max.
     void CollectSubscriptions(SubscriptionEntry* list, int* count, int max);
 
-    void Activate(PageWindow* window);
+    HWND Handle() const override { return Dialog::Handle(); }
+    void Activate(PageWindow* window) override;
+    void WindowLaidOut(PageWindow* window) override;
     // Hides the floating windows (while the program is locked) or shows them again.
     void ShowDetached(bool shown);
     void LayoutAll();

@@ -1,7 +1,7 @@
 #include "shell/page/PageWindow.h"
 
 #include "shell/page/DialogTemplates.h"
-#include "shell/page/PageFrame.h"
+#include "shell/page/PageHost.h"
 #include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 
@@ -11,8 +11,8 @@ int32_t nextSequence = 1;
 
 }  // namespace
 
-PageWindow::PageWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings)
-    : node(&node), frame(frame), settings(settings), sequence(nextSequence) {
+PageWindow::PageWindow(PageHost& host, PageNode& node, const WindowSettings& settings)
+    : node(&node), host(host), settings(settings), sequence(nextSequence) {
     nextSequence += 16;
 }
 
@@ -21,7 +21,7 @@ PageWindow::~PageWindow() {
 }
 
 bool PageWindow::Create() {
-    if (!CreateModeless(ChildWindowTemplate(), frame.Handle())) {
+    if (!CreateModeless(ChildWindowTemplate(), host.Handle())) {
         return false;
     }
     ShowWindow(hwnd, SW_SHOWNA);
@@ -32,7 +32,7 @@ bool PageWindow::OnInitDialog() {
     SetWindowTextW(hwnd, KindInfo(settings.kind).title);
     if (node->detached) {
         node->detached = 0;
-        PostMessageW(frame.Handle(), kFrameDetachOrDock,
+        PostMessageW(host.Handle(), kFrameDetachOrDock,
                      reinterpret_cast<WPARAM>(&node->detachedRect), reinterpret_cast<LPARAM>(this));
     }
     return false;
@@ -90,12 +90,12 @@ void PageWindow::OnContextCommand(HWND /*clicked*/, int command) {
 
 void PageWindow::Activate() {
     if (!active) {
-        frame.Activate(this);
+        host.Activate(this);
     }
 }
 
 void PageWindow::PostToFrame(UINT message, WPARAM wParam) {
-    PostMessageW(frame.Handle(), message, wParam, reinterpret_cast<LPARAM>(this));
+    PostMessageW(host.Handle(), message, wParam, reinterpret_cast<LPARAM>(this));
 }
 
 bool PageWindow::OnCommand(int id, int /*code*/, HWND /*control*/) {
@@ -151,7 +151,7 @@ bool PageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
             if (active) {
                 SetFocus(hwnd);
             } else {
-                frame.Activate(this);
+                host.Activate(this);
             }
             *result = TRUE;
             return true;
@@ -182,14 +182,13 @@ bool PageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* 
             // A click on one of its controls (a list, a tab set covers the
             // window's own surface) activates the window as a click on it would.
             if (LOWORD(wParam) == WM_LBUTTONDOWN && !active) {
-                frame.Activate(this);
+                host.Activate(this);
             }
             return false;
         case kWindowLaidOut:
             if (!laidOut) {
                 laidOut = true;
-                frame.RepaintBorders();
-                frame.UpdateOtherWindows(this);
+                host.WindowLaidOut(this);
             }
             *result = TRUE;
             return true;

@@ -10,7 +10,7 @@
 #include "shell/page/PageFile.h"
 #include "shell/win/Dialog.h"
 
-class PageFrame;
+class PageHost;
 struct ContractSelection;
 struct OperationLogEntry;
 struct SubscriptionEntry;
@@ -34,7 +34,7 @@ enum PageMenuCommand {
 
 class PageWindow : public Dialog {
   public:
-    PageWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings);
+    PageWindow(PageHost& host, PageNode& node, const WindowSettings& settings);
     ~PageWindow() override;
 
     // Creates the dialog from the kind's template (the base: an empty child)
@@ -93,7 +93,7 @@ class PageWindow : public Dialog {
 
     bool active = false;
     PageNode* node;
-    PageFrame& frame;
+    PageHost& host;
     WindowSettings settings;
     int32_t sequence;
     bool laidOut = false;

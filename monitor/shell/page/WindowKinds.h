@@ -8,7 +8,7 @@
 
 #include "shell/page/PageFile.h"
 
-class PageFrame;
+class PageHost;
 class PageWindow;
 
 enum class WindowKind : int32_t {
@@ -48,7 +48,7 @@ int32_t KindOfBringCommand(int command);
 const WindowKind* BringMenuOrder(int* count);
 
 using PageWindowMaker =
-    std::function<std::unique_ptr<PageWindow>(PageFrame&, PageNode&, const WindowSettings&)>;
+    std::function<std::unique_ptr<PageWindow>(PageHost&, PageNode&, const WindowSettings&)>;
 
 struct WindowKindTable {
     PageWindowMaker makers[kLastWindowKind + 1];

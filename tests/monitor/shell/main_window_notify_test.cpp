@@ -28,8 +28,8 @@ int g_maxSubscribable = 100;
 // A window kind that subscribes its contracts and records what it is told.
 class RecordingWindow : public PageWindow {
   public:
-    RecordingWindow(PageFrame& frame, PageNode& node, const WindowSettings& settings)
-        : PageWindow(frame, node, settings) {
+    RecordingWindow(PageHost& host, PageNode& node, const WindowSettings& settings)
+        : PageWindow(host, node, settings) {
         made.push_back(this);
     }
     ~RecordingWindow() override { made.erase(std::find(made.begin(), made.end(), this)); }
@@ -111,9 +111,9 @@ class MainWindowNotifyTest : public testing::Test {
 
         // Every kind of the default page records (7, 8, 3, 2).
         for (int kind = 1; kind <= kLastWindowKind; ++kind) {
-            kinds.makers[kind] = [](PageFrame& frame, PageNode& node,
+            kinds.makers[kind] = [](PageHost& host, PageNode& node,
                                     const WindowSettings& settings) {
-                return std::unique_ptr<PageWindow>(new RecordingWindow(frame, node, settings));
+                return std::unique_ptr<PageWindow>(new RecordingWindow(host, node, settings));
             };
         }
         MainWindowActions actions;

@@ -60,11 +60,11 @@ class PageFrameTest : public testing::Test {
   protected:
     void SetUp() override {
         LoadDefaultSkin(0, 0);
-        kinds.makers[3] = [](PageFrame& frame, PageNode& node, const WindowSettings& settings) {
-            return std::unique_ptr<PageWindow>(new CountingWindow(frame, node, settings));
+        kinds.makers[3] = [](PageHost& host, PageNode& node, const WindowSettings& settings) {
+            return std::unique_ptr<PageWindow>(new CountingWindow(host, node, settings));
         };
-        kinds.makers[2] = [](PageFrame& frame, PageNode& node, const WindowSettings& settings) {
-            return std::unique_ptr<PageWindow>(new ReusedWindow(frame, node, settings));
+        kinds.makers[2] = [](PageHost& host, PageNode& node, const WindowSettings& settings) {
+            return std::unique_ptr<PageWindow>(new ReusedWindow(host, node, settings));
         };
         ASSERT_TRUE(parent.Create(800, 600));
         Open(PageOpenMode::kBlank, "");
