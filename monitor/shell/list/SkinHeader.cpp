@@ -21,9 +21,9 @@ void SkinHeader::Paint(HDC dc) {
     HGDIOBJ oldFont = SelectObject(dc, skin.textSmall.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, style == 1 ? skin.colours.headerTextB : skin.colours.headerText);
-    HPEN pen =
-        CreatePen(PS_SOLID, 1, style == 1 ? skin.colours.headerColB : skin.colours.headerCol);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const Pen pen(
+        CreatePen(PS_SOLID, 1, style == 1 ? skin.colours.headerColB : skin.colours.headerCol));
+    HGDIOBJ oldPen = SelectObject(dc, pen.Get());
     const int count = static_cast<int>(SendMessageW(hwnd, HDM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         RECT item;
@@ -48,7 +48,6 @@ void SkinHeader::Paint(HDC dc) {
         LineTo(dc, item.right - 1, item.bottom - 4);
     }
     SelectObject(dc, oldPen);
-    DeleteObject(pen);
     SelectObject(dc, oldFont);
 }
 

@@ -331,10 +331,7 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) cons
     if (selected && selection != nullptr) {
         TileBitmap(dc, selection, band);
     } else {
-        HBRUSH fill =
-            CreateSolidBrush(row % 2 == 0 ? skin.colours.listRow0 : skin.colours.listRow1);
-        FillRect(dc, &band, fill);
-        DeleteObject(fill);
+        FillRect(dc, &band, skin.listRowBrush[row % 2].Get());
     }
     const HFONT regular = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
     const HFONT bold = skin.boldText.Get() != nullptr ? skin.boldText.Get() : regular;
@@ -364,20 +361,15 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) cons
             if (selected && tinted != nullptr) {
                 TileBitmap(dc, tinted, tint);
             } else if (!selected) {
-                const SkinColours& c = skin.colours;
-                HBRUSH fill = CreateSolidBrush(
-                    tintRed ? (row % 2 == 0 ? c.listRow0RedB : c.listRow1RedB)
-                            : (row % 2 == 0 ? c.listRow0GreenB : c.listRow1GreenB));
-                FillRect(dc, &tint, fill);
-                DeleteObject(fill);
+                FillRect(dc, &tint,
+                         (tintRed ? skin.listRowRedBrush : skin.listRowGreenBrush)[row % 2].Get());
             }
         }
         const CellStyle style = model != nullptr ? model->Style(row, column) : CellStyle();
         if (style.fill != kTableDefaultColour && !selected) {
             const RECT fillRect = {cell.left, band.top, cell.right, band.bottom};
-            HBRUSH fill = CreateSolidBrush(style.fill);
-            FillRect(dc, &fillRect, fill);
-            DeleteObject(fill);
+            const Brush fill(CreateSolidBrush(style.fill));
+            FillRect(dc, &fillRect, fill.Get());
         }
         SelectObject(dc, style.bold ? bold : regular);
         SetTextColor(dc, style.ink == kTableDefaultColour ? skin.colours.listText : style.ink);
@@ -439,9 +431,9 @@ void SkinList::PaintBuffered() {
     // invalid area, which it paints over the list's background.
     IntersectClipRect(paintDc, area.left, area.top, area.right, area.bottom);
     const COLORREF background = static_cast<COLORREF>(SendMessageW(hwnd, LVM_GETBKCOLOR, 0, 0));
-    HBRUSH fill = CreateSolidBrush(background == CLR_NONE ? GetSysColor(COLOR_WINDOW) : background);
-    FillRect(paintDc, &area, fill);
-    DeleteObject(fill);
+    const Brush fill(
+        CreateSolidBrush(background == CLR_NONE ? GetSysColor(COLOR_WINDOW) : background));
+    FillRect(paintDc, &area, fill.Get());
     DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(paintDc), 0);
     SelectClipRgn(paintDc, nullptr);
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, paintDc,

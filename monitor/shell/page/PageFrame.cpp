@@ -16,9 +16,8 @@ namespace {
 constexpr DWORD kFloatingStyles = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 void FrameOnce(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
+    const Brush brush(CreateSolidBrush(colour));
+    FrameRect(dc, &rect, brush.Get());
 }
 
 }  // namespace
@@ -524,9 +523,8 @@ void PageFrame::CollectSubscriptions(SubscriptionEntry* list, int* count, int ma
 void PageFrame::Paint(HDC dc) {
     const SkinColours& colours = CurrentSkin().colours;
     RECT client = {0, 0, clientWidth, clientHeight};
-    HBRUSH fill = CreateSolidBrush(colours.splitter);
-    FillRect(dc, &client, fill);
-    DeleteObject(fill);
+    const Brush fill(CreateSolidBrush(colours.splitter));
+    FillRect(dc, &client, fill.Get());
     for (PageWindow* window : order) {
         const PageNode& leaf = window->Node();
         if (leaf.detached) {

@@ -107,9 +107,8 @@ void PageWindow::PaintBlank(HDC dc) {
     GetClientRect(hwnd, &client);
     const COLORREF fill = CurrentSkin().colours.splitter;
     const COLORREF ink = ~fill & 0xFFFFFF;
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    const Brush brush(CreateSolidBrush(fill));
+    FillRect(dc, &client, brush.Get());
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
     if (font == nullptr) {
         font = CurrentSkin().text.Get();
@@ -122,9 +121,8 @@ void PageWindow::PaintBlank(HDC dc) {
     DrawTextW(dc, hint, -1, &text, DT_WORDBREAK | DT_CALCRECT);
     DrawTextW(dc, hint, -1, &text, DT_WORDBREAK);
     RECT border = {text.left - 5, text.top - 5, text.right + 5, text.bottom + 5};
-    HBRUSH frameBrush = CreateSolidBrush(ink);
-    FrameRect(dc, &border, frameBrush);
-    DeleteObject(frameBrush);
+    const Brush frameBrush(CreateSolidBrush(ink));
+    FrameRect(dc, &border, frameBrush.Get());
     if (oldFont != nullptr) {
         SelectObject(dc, oldFont);
     }

@@ -23,6 +23,11 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
     textUnderline.Reset();
     backGroundBrush.Reset();
     editBrush.Reset();
+    for (int parity = 0; parity < 2; ++parity) {
+        listRowBrush[parity].Reset();
+        listRowRedBrush[parity].Reset();
+        listRowGreenBrush[parity].Reset();
+    }
 
     choice = chosen;
     directory = SkinDirectory(programDirectory, chosen);
@@ -50,6 +55,13 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
 
     backGroundBrush.Reset(CreateSolidBrush(settings.colours.backGround));
     editBrush.Reset(CreateSolidBrush(settings.colours.edit));
+    const SkinColours& c = settings.colours;
+    listRowBrush[0].Reset(CreateSolidBrush(c.listRow0));
+    listRowBrush[1].Reset(CreateSolidBrush(c.listRow1));
+    listRowRedBrush[0].Reset(CreateSolidBrush(c.listRow0RedB));
+    listRowRedBrush[1].Reset(CreateSolidBrush(c.listRow1RedB));
+    listRowGreenBrush[0].Reset(CreateSolidBrush(c.listRow0GreenB));
+    listRowGreenBrush[1].Reset(CreateSolidBrush(c.listRow1GreenB));
 
     buyCharWidth = 0;
     WindowDc screen(nullptr);

@@ -33,6 +33,9 @@ class Skin {
     Font consignAText, consignABoldText, consignBText, consignBBoldText;
     Font fixedText;  // height -16, "宋体": funds, information and statement texts
     Brush backGroundBrush, editBrush;
+    // The list rows' fills by parity (0 even, 1 odd): plain, and the sort
+    // column's tints while it sorts descending (red) or ascending (green).
+    Brush listRowBrush[2], listRowRedBrush[2], listRowGreenBrush[2];
     int buyCharWidth = 0;  // width of "买" in the Text font
     HCURSOR handCursor = nullptr;
     SkinBitmaps bitmaps;
