@@ -42,6 +42,33 @@ constexpr int kNotifyExchangeClock = 36;      // 0 / hhmmss
 constexpr int kNotifyAutoExit = 37;           // 0 / 0
 constexpr int kNotifySelectSubAccount = 38;   // 0 / sub-account number
 
+// The program's own messages between its windows. Each lies in the receiving
+// class's private range (WM_USER + 1002 ..): a dialog's own DM_ messages end at
+// WM_USER + 2, and the platform's controls never receive these.
+// Page frame requests, posted to the frame (lParam = the requesting window).
+constexpr unsigned kFrameSplitTopBottom = 2026;  // WM_USER + 1002
+constexpr unsigned kFrameSplitLeftRight = 2027;  // WM_USER + 1003
+constexpr unsigned kFrameDetachOrDock = 2028;    // WM_USER + 1004
+constexpr unsigned kFrameCloseWindow = 2029;     // WM_USER + 1005
+constexpr unsigned kFrameChangeKindBase = 2030;  // + kind 1 .. 10: WM_USER + 1007 .. 1016
+// Posted to a page window after its first layout (the same number as the
+// frame's base above, to another class).
+constexpr unsigned kWindowLaidOut = 2030;
+// A speed test's result, from its worker thread to the network dialog
+// (wParam = the server's row, lParam = milliseconds or -1).
+constexpr unsigned kSpeedTestResultMessage = 2036;
+// A list asks itself to pass its scroll state to its bars once the
+// platform's handling of a message is over.
+constexpr unsigned kListSync = 0x8000 + 0x1A0;  // WM_APP + 0x1A0
+
+// WM_NOTIFY codes of the program's controls. Each reuses the number of the
+// platform's notification it stands in for, so that nothing else reads it
+// as another.
+constexpr unsigned kTabSelectionChanged = static_cast<unsigned>(-551);      // TCN_SELCHANGE
+constexpr unsigned kTabSelectedClickedAgain = static_cast<unsigned>(-552);  // TCN_SELCHANGING
+constexpr int kListHotCellNotify = -158;  // LVN_GETINFOTIPW: the cell under the mouse
+constexpr int kListButtonNotify = -20;    // NM_LDOWN: item, subitem, 1 down / 0 up
+
 // Arguments of kNotifyPositions.
 constexpr int kPositionsReplaced = 0xFFFF;  // list replaced or a position changed by a trade
 constexpr int kPositionsFrozen = 1;         // frozen volumes changed

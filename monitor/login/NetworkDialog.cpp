@@ -1,12 +1,15 @@
 #include "login/NetworkDialog.h"
 
 #include <winsock.h>
+
+#include "WindowMessages.h"
 // after winsock.h
 #include <commctrl.h>
 
 #include <cstdlib>
 #include <thread>
 
+#include "WindowMessages.h"
 #include "kernel/GbkWide.h"
 #include "login/SpeedTestOrder.h"
 #include "res/resource.h"

@@ -9,8 +9,6 @@
 #include "login/ServerGroups.h"
 #include "shell/win/Dialog.h"
 
-constexpr UINT kSpeedTestResultMessage = 2036;
-
 class NetworkDialog : public Dialog {
   public:
     // section: the trade system's short name; userSettings: "%sqoradmin.ini"

@@ -7,10 +7,8 @@
 
 #include <vector>
 
+#include "WindowMessages.h"
 #include "shell/win/Wnd.h"
-
-constexpr UINT kTabSelectionChanged = static_cast<UINT>(-551);
-constexpr UINT kTabSelectedClickedAgain = static_cast<UINT>(-552);
 
 class QorTabSet : public Wnd {
   public:

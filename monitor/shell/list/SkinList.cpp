@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kListSync = WM_APP + 0x1A0;
 constexpr int kCellInset = 6;
 constexpr int kAutosizeRows = 2000;  // rows measured by autosize at most
 

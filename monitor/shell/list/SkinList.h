@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowMessages.h"
 #include "shell/list/ColumnLayout.h"
 #include "shell/list/SkinHeader.h"
 #include "shell/list/TableModel.h"
@@ -19,9 +20,8 @@
 
 class QorScroll;
 
-// Notifications to the owner besides the platform's own.
-constexpr int kListButtonNotify = -20;  // item, subitem, 1 down / 0 up
-constexpr int kListHotCellNotify = -158;
+// The record of the notifications to the owner besides the platform's own
+// (kListHotCellNotify, kListButtonNotify).
 struct ListCellNotify {
     NMHDR header;
     int item;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "BridgeAbi.h"
+#include "WindowMessages.h"
 #include "shell/page/PageFile.h"
 #include "shell/win/Dialog.h"
 
@@ -14,14 +15,6 @@ class PageHost;
 struct ContractSelection;
 struct OperationLogEntry;
 struct SubscriptionEntry;
-
-// Messages posted to the frame (lParam = the requesting window).
-constexpr UINT kFrameSplitTopBottom = 2026;
-constexpr UINT kFrameSplitLeftRight = 2027;
-constexpr UINT kFrameDetachOrDock = 2028;
-constexpr UINT kFrameCloseWindow = 2029;
-constexpr UINT kWindowLaidOut = 2030;        // posted to a window after its first layout
-constexpr UINT kFrameChangeKindBase = 2030;  // + kind 1 .. 10
 
 // Context-menu commands of the page submenu (引入's are the kinds' own, in
 // WindowKinds).
