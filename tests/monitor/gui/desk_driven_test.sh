@@ -37,11 +37,7 @@ rm -rf "$out"
 make_program "$out/kestrel" QorAdmin.exe 本地模拟
 mkdir -p "$out/shots"
 active_border=$(skin_colour ActiveSubWndBorder)
-result=$("$src/scripts/kestrel-login" "$dir" "$out/kestrel" "$out/shots" 8001 123456 120) ||
-  stop_on_failure "the login did not reach the main window: $result"
-pid=$(echo "$result" | sed -n 's/^pid //p')
-main=$("$gui" wait "$dir" "^$main_title\$" 10 "$pid") || stop_on_failure "the main window went away"
-sleep 1
+log_in
 
 # The session dropped by the simulator: the kernel's 警告 box. The user
 # clicks the main window, which waits for the box: the box comes to the front.

@@ -54,15 +54,33 @@ main_menu() {
   x key --delay 250 "$@"
   sleep 1
 }
-# Drops every session from the simulator's control port.
-drop_sessions() {
+# Logs in as 8001 from the program directory $out/kestrel (shots in
+# $out/shots); sets pid and main.
+log_in() {
+  local result
+  result=$("$src/scripts/kestrel-login" "$dir" "$out/kestrel" "$out/shots" 8001 123456 120) ||
+    stop_on_failure "the login did not reach the main window: $result"
+  pid=$(echo "$result" | sed -n 's/^pid //p')
+  main=$("$gui" wait "$dir" "^$main_title\$" 10 "$pid") || stop_on_failure "the main window went away"
+  sleep 1
+}
+# One line to the simulator's administration port ($control); its reply.
+admin() {
   local reply
   exec 3<>"/dev/tcp/127.0.0.1/$control" || stop_on_failure "no control port"
-  echo "drop all" >&3
+  echo "$*" >&3
   read -r -t 10 reply <&3 || reply=""
   exec 3>&-
-  case $reply in ok*) ;; *) stop_on_failure "drop all: $reply" ;; esac
+  echo "$reply"
 }
+# A command to the administration port that must be taken.
+steer() {
+  local reply
+  reply=$(admin "$@")
+  case $reply in ok*) ;; *) stop_on_failure "$*: $reply" ;; esac
+}
+# Drops every session from the simulator's control port.
+drop_sessions() { steer drop all; }
 # Whether the 警告 box is on the screen's picture: its warning icon (yellow
 # and orange) shows inside its rectangle on the screenshot NAME.
 warning_in_front() {

@@ -23,20 +23,6 @@ source "$(dirname "$0")/desk_driving.sh"
 list=1133
 account=1000001  # holds cu2508 long 2 (yesterday's) and rb2510 short 10 (today's)
 
-# One line to the simulator's administration port; its reply.
-admin() {
-  local reply
-  exec 3<>"/dev/tcp/127.0.0.1/$control" || stop_on_failure "no control port"
-  echo "$*" >&3
-  read -r -t 10 reply <&3 || reply=""
-  exec 3>&-
-  echo "$reply"
-}
-steer() {
-  local reply
-  reply=$(admin "$@")
-  case $reply in ok*) ;; *) stop_on_failure "$*: $reply" ;; esac
-}
 cell() { probe "$1" $list cell "$2" "$3"; }
 rows() { probe "$1" $list rows; }
 # The first row of the window's list whose cell in COLUMN reads TEXT.
@@ -87,11 +73,7 @@ make_program "$out/kestrel" QorAdmin.exe 本地模拟
 # Quick closes that do not chase the price: each task ends once its order is in.
 printf '[param]\r\nTimeOutE=0\r\n' >>"$out/kestrel/qoradmin.ini"
 mkdir -p "$out/shots"
-result=$("$src/scripts/kestrel-login" "$dir" "$out/kestrel" "$out/shots" 8001 123456 120) ||
-  stop_on_failure "the login did not reach the main window: $result"
-pid=$(echo "$result" | sed -n 's/^pid //p')
-main=$("$gui" wait "$dir" "^$main_title\$" 10 "$pid") || stop_on_failure "the main window went away"
-sleep 1
+log_in
 
 # The default page's lower panes are the orders and the positions windows,
 # empty until an account is chosen.
