@@ -1,6 +1,7 @@
 #include "shell/list/TableWindow.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
@@ -14,12 +15,6 @@ constexpr int kCommandAutosize = 15;
 constexpr int kCommandRestoreDefaults = 16;
 constexpr int kCommandExport = 42;
 
-// The window's own state: the last three fields of its settings record.
-constexpr int kStateFields = sizeof(WindowSettings::state) / sizeof(int32_t);
-constexpr int kSelectedTabField = kStateFields - 3;
-constexpr int kSortColumnField = kStateFields - 2;
-constexpr int kSortDescendingField = kStateFields - 1;
-
 }  // namespace
 
 TableWindow::TableWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
@@ -30,8 +25,14 @@ TableWindow::~TableWindow() {
     Close();  // before the list and the tab set go
 }
 
-int32_t& TableWindow::StateField(int index) {
-    return reinterpret_cast<int32_t*>(settings.state)[index];
+TableWindowState TableWindow::State() const {
+    TableWindowState state;
+    std::memcpy(&state, settings.state + kTableStateOffset, sizeof state);
+    return state;
+}
+
+void TableWindow::StoreState(const TableWindowState& state) {
+    std::memcpy(settings.state + kTableStateOffset, &state, sizeof state);
 }
 
 bool TableWindow::OnInitDialog() {
@@ -63,16 +64,15 @@ bool TableWindow::OnInitDialog() {
     for (const wchar_t* caption : setup_.tabs) {
         tabs_.AddItem(caption);
     }
-    tabs_.Select(StateField(kSelectedTabField) >= 0 && StateField(kSelectedTabField) < tabs_.Count()
-                     ? StateField(kSelectedTabField)
-                     : 0,
-                 false);
+    const TableWindowState state = State();
+    tabs_.Select(
+        state.selectedTab >= 0 && state.selectedTab < tabs_.Count() ? state.selectedTab : 0, false);
     bars_.Create(hwnd, control);
     list_ = std::make_unique<SkinList>(bars_.Horizontal(), bars_.Vertical());
     list_->Attach(control);
     list_->SetDefaultWidths(setup_.layoutKey.defaultWidths);
     LoadColumnLayout();
-    model_.SetSort(StateField(kSortColumnField), StateField(kSortDescendingField) != 0);
+    model_.SetSort(state.sortColumn, state.sortDescending != 0);
     FillModel();
     ShowRows();
     ApplyFonts();
@@ -161,8 +161,10 @@ std::vector<int> TableWindow::SelectedRows() const {
 
 void TableWindow::OnHeaderClick(int column) {
     model_.ClickHeader(column);
-    StateField(kSortColumnField) = model_.SortColumn();
-    StateField(kSortDescendingField) = model_.SortDescending() ? 1 : 0;
+    TableWindowState state = State();
+    state.sortColumn = model_.SortColumn();
+    state.sortDescending = model_.SortDescending() ? 1 : 0;
+    StoreState(state);
     RefreshHeaders();
     RepaintAfterSort();
 }
@@ -202,9 +204,8 @@ void TableWindow::OnHotCell(int row, int column) {
 
 void TableWindow::SaveLayoutToNode() {
     PageWindow::SaveLayoutToNode();
-    StateField(kSelectedTabField) = tabs_.Selected() >= 0 ? tabs_.Selected() : 0;
-    StateField(kSortColumnField) = model_.SortColumn();
-    StateField(kSortDescendingField) = model_.SortDescending() ? 1 : 0;
+    StoreState({tabs_.Selected() >= 0 ? tabs_.Selected() : 0, model_.SortColumn(),
+                model_.SortDescending() ? 1 : 0});
 }
 
 void TableWindow::ApplyFonts() {
@@ -324,7 +325,9 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->hwndFrom == tabs_.Handle() && header->code == kTabSelectionChanged) {
-                StateField(kSelectedTabField) = tabs_.Selected();
+                TableWindowState state = State();
+                state.selectedTab = tabs_.Selected();
+                StoreState(state);
                 OnTabChanged(tabs_.Selected());
                 break;
             }

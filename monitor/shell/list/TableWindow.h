@@ -5,6 +5,7 @@
 // window's settings record), paints the header with the sort arrow, shows a
 // cut-off cell's text in the tip, offers export / autosize / restore in the
 // context menu, and turns the list's notifications into the hooks below.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,18 @@
 #include "shell/page/PageWindow.h"
 
 class TradingKernel;
+
+// A table window's own fields of its settings record: the last three 32-bit
+// fields (20 to 22 of the record, the kind being field 0), where the
+// selected tab and the sort are kept.
+struct TableWindowState {
+    int32_t selectedTab;
+    int32_t sortColumn;
+    int32_t sortDescending;
+};
+constexpr size_t kTableStateOffset = sizeof(WindowSettings::state) - sizeof(TableWindowState);
+static_assert(offsetof(WindowSettings, state) + kTableStateOffset == 20 * sizeof(int32_t),
+              "the selected tab is the settings record's field 20");
 
 struct TableWindowSetup {
     const wchar_t* title;       // the window's title (and its one tab when no tabs are named)
@@ -93,7 +106,8 @@ class TableWindow : public PageWindow {
     std::vector<int> SelectedRows() const;
     // The window's controls placed again (after their texts changed).
     void Relayout() { Layout(); }
-    int32_t& StateField(int index);
+    TableWindowState State() const;
+    void StoreState(const TableWindowState& state);
 
     TradingKernel& kernel;
 
