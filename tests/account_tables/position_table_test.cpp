@@ -81,8 +81,8 @@ TEST(PositionTableTest, RowsCellsAndInks) {
     EXPECT_EQ(table.ItemOf(0), 2);
     EXPECT_EQ(table.ItemOf(2), 0);
     const wchar_t* first[kPositionColumnCount] = {L"P-rb2505", L"rb2505", L"买",   L"今仓",   L"10",
-                                              L"7",        L"3500.5", L"3501", L"-120.5", L"80",
-                                              L"12000.25", L"投机",   L""};
+                                                  L"7",        L"3500.5", L"3501", L"-120.5", L"80",
+                                                  L"12000.25", L"投机",   L""};
     for (int column = 0; column < kPositionColumnCount; ++column) {
         EXPECT_EQ(table.Cell(2, column), first[column]) << column;
     }

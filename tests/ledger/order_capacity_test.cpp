@@ -43,12 +43,18 @@ TEST_F(OrderCapacityTest, OrderPriceByPriceText) {
         double sell;
     };
     const Case cases[] = {
-        {L"对手价", 0, 3010, 2990},   {L"挂单价", 0, 2990, 3010}, {L"对手价", 5, 3015, 2985},
+        {L"对手价", 0, 3010, 2990},
+        {L"挂单价", 0, 2990, 3010},
+        {L"对手价", 5, 3015, 2985},
         {L"对手价", 500, 3200, 2800},  // held inside the limits
-        {L"市价", 0, 3200, 3200},     {L"涨停价", 0, 3200, 3200}, {L"跌停价", 0, 2800, 2800},
-        {L"3050", 0, 3050, 3050},     {L"3050.5", 0, 3000, 3000},  // not a tick multiple: the
-                                                                   // pre-settlement price
-        {L"0", 0, 3000, 3000},        {L"abc", 0, 3000, 3000},
+        {L"市价", 0, 3200, 3200},
+        {L"涨停价", 0, 3200, 3200},
+        {L"跌停价", 0, 2800, 2800},
+        {L"3050", 0, 3050, 3050},
+        {L"3050.5", 0, 3000, 3000},  // not a tick multiple: the
+                                     // pre-settlement price
+        {L"0", 0, 3000, 3000},
+        {L"abc", 0, 3000, 3000},
     };
     for (const Case& c : cases) {
         settings.priceOffsetM = c.offset;

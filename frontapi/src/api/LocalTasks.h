@@ -18,7 +18,7 @@ struct LocalTaskEnv {
     // given back with SpiDone once the answer has been raised.
     virtual CThostFtdcTraderSpi* Spi() = 0;
     virtual void SpiDone() {}
-    virtual const char* FlowPath() = 0;      // ends with the path separator
+    virtual const char* FlowPath() = 0;  // ends with the path separator
     virtual void InvestorName(char out[16]) = 0;
 };
 

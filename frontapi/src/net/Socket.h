@@ -48,7 +48,7 @@ IoStatus TrySend(SocketHandle socket, const void* data, std::size_t length, std:
 
 // Wakes a thread that waits on a socket (self-pipe on POSIX, event on Windows).
 class Waker {
-public:
+  public:
     Waker();
     ~Waker();
     Waker(const Waker&) = delete;
@@ -58,7 +58,7 @@ public:
     void Drain();  // the waiting thread, after a wake-up
     std::intptr_t Handle() const { return handle_[0]; }
 
-private:
+  private:
     std::intptr_t handle_[2];
 };
 
