@@ -54,13 +54,15 @@ void ActionButtons::SetFont(HFONT font) {
     }
 }
 
-void ActionButtons::SetTop(int index, const std::wstring& caption, bool enabled) {
-    if (TopText(index) != caption) {
+bool ActionButtons::SetTop(int index, const std::wstring& caption, bool enabled) {
+    const bool newCaption = TopText(index) != caption;
+    if (newCaption) {
         SetWindowTextW(Top(index), caption.c_str());
     }
     if (TopEnabled(index) != enabled) {
         EnableWindow(Top(index), enabled ? TRUE : FALSE);
     }
+    return newCaption;
 }
 
 std::wstring ActionButtons::TopText(int index) const {

@@ -20,7 +20,8 @@ class ActionButtons {
     void Create(HWND parent, const int (&topIds)[kTop], const wchar_t* const (&topCaptions)[kTop],
                 const int (&sideIds)[kSide], const wchar_t* const (&sideCaptions)[kSide]);
 
-    void SetTop(int index, const std::wstring& caption, bool enabled);
+    // True when the caption changed (and with it the button's width).
+    bool SetTop(int index, const std::wstring& caption, bool enabled);
     std::wstring TopText(int index) const;
     bool TopEnabled(int index) const;
     void SetFont(HFONT font);

@@ -135,6 +135,10 @@ void PositionsWindow::Relabel() {
         return;
     }
     const RecordList<PositionRecord>* positions = Positions();
+    // The buttons are placed again only when they come, go or change width:
+    // this runs on every selection and positions change.
+    bool moved = (positions != nullptr) != buttonsShown_;
+    buttonsShown_ = positions != nullptr;
     if (positions != nullptr) {
         const std::vector<int> rows = SelectedRows();
         const int index = rows.size() == 1 ? table_.ItemOf(rows[0]) : -1;
@@ -144,10 +148,12 @@ void PositionsWindow::Relabel() {
             selected, selected != nullptr ? Contract(selected->instrument) : nullptr,
             kernel.Settings().autoCancel != 0);
         for (int i = 0; i < ActionButtons::kTop; ++i) {
-            buttons_.SetTop(i, labels.text[i], labels.enabled[i]);
+            moved = buttons_.SetTop(i, labels.text[i], labels.enabled[i]) || moved;
         }
     }
-    Relayout();
+    if (moved) {
+        Relayout();
+    }
 }
 
 void PositionsWindow::Announce(int row, bool withClose) {

@@ -52,4 +52,5 @@ class PositionsWindow : public TableWindow {
     PositionTable table_;
     InkedTableModel<PositionTable> model_;
     ActionButtons buttons_;
+    bool buttonsShown_ = false;  // as last placed: shown while there is an account
 };
