@@ -24,6 +24,7 @@
 #include "shell/controls/SkinnedEdit.h"
 #include "shell/controls/SkinnedListBox.h"
 #include "shell/controls/SkinnedSpin.h"
+#include "shell/list/RowPainter.h"
 #include "shell/skin/Skin.h"
 #include "shell/win/BitmapDraw.h"
 #include "shell/win/DoubleBuffer.h"
@@ -117,6 +118,9 @@ const QuoteRow kQuotes[] = {
 };
 const wchar_t* kQuoteColumns[7] = {L"合约", L"最新", L"涨跌", L"涨幅", L"买价", L"卖价", L"成交量"};
 const int kQuoteWidths[7] = {84, 84, 76, 80, 84, 84, 112};
+// The cell that flashes: the third quote's last price.
+constexpr int kFlashRow = 2;
+constexpr int kFlashColumn = 1;
 
 class GalleryWindow : public Wnd {
   public:
@@ -281,40 +285,35 @@ void GalleryWindow::PaintList(HDC dc, const RECT& area) {
         MoveToEx(dc, x - 1, header.top + 5, nullptr);
         LineTo(dc, x - 1, header.bottom - 5);
     }
+    // The rows through the lists' own painter, as the windows draw them.
+    const RowLook look = ListRowLook(skin, skin.text.Get());
+    SelectObjectScope keepFont(dc, look.regular);
     int y = header.bottom;
     for (int r = 0; r < 9; ++r, y += m.listRowHeight) {
-        RECT rowRect = {area.left, y, area.right, y + m.listRowHeight};
-        const bool selected = r == 2;
-        if (selected) {
-            TileBitmap(dc, skin.bitmaps.rowSelected[0].Get(), rowRect);
-        } else {
-            Brush fill(CreateSolidBrush(r % 2 == 0 ? c.listRow0 : c.listRow1));
-            FillRect(dc, &rowRect, fill.Get());
-        }
+        RowState state;
+        state.row = r;
+        state.selected = r == 2;
+        state.focused = true;
+        PaintRowBand(dc, look, RECT{area.left, y, area.right, y + m.listRowHeight}, state);
         if (r >= 8) {
             continue;  // an empty row below the data
         }
         const SampleRow& row = kRows[r];
         x = area.left;
         for (int col = 0; col < 8; ++col) {
-            COLORREF colour = c.listText;
-            HFONT font = skin.text.Get();
+            CellStyle style;
             if (col == 1) {
-                colour = row.buy ? c.buy : c.sell;
-                font = skin.boldText.Get();
+                style.ink = row.buy ? c.buy : c.sell;
+                style.bold = true;
             } else if (col == 2) {
-                colour = row.offset == 0 ? c.open : row.offset == 1 ? c.close : c.closeToday;
+                style.ink = row.offset == 0 ? c.open : row.offset == 1 ? c.close : c.closeToday;
             } else if (col == 6) {
-                colour = row.profit > 0 ? c.buy : c.sell;
+                style.ink = row.profit > 0 ? c.buy : c.sell;
             } else if (col == 0) {
-                colour = c.listTextBlue;
+                style.ink = c.listTextBlue;
             }
-            SelectObjectScope select(dc, font);
-            SetTextColor(dc, colour);
-            RECT cell = {x + 6, y, x + kColumnWidths[col] - 6, y + m.listRowHeight};
-            DrawTextW(dc, row.cells[col], -1, &cell,
-                      (col >= 3 && col != 5 ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE |
-                          DT_END_ELLIPSIS);
+            PaintRowCell(dc, look, RECT{x, y, x + kColumnWidths[col], y + m.listRowHeight}, col,
+                         state, row.cells[col], col >= 3 && col != 5 ? DT_RIGHT : DT_LEFT, style);
             x += kColumnWidths[col];
         }
     }
@@ -343,51 +342,45 @@ void GalleryWindow::PaintQuotes(HDC dc, const RECT& area) {
         MoveToEx(dc, x - 1, header.top + 5, nullptr);
         LineTo(dc, x - 1, header.bottom - 5);
     }
+    // The rows through the lists' own painter in the quotes' look: the sort
+    // column tinted, one price flashing as a quote that just changed.
+    const RowLook look = QuoteRowLook(skin, skin.text.Get());
+    SelectObjectScope keepFont(dc, look.regular);
     int y = header.bottom;
     for (int r = 0; y < area.bottom; ++r, y += m.listRowHeight) {
-        RECT rowRect = {area.left, y, area.right, std::min<int>(y + m.listRowHeight, area.bottom)};
-        const bool selected = r == 3;
-        if (selected) {
-            TileBitmap(dc, skin.bitmaps.rowSelectedB[0].Get(), rowRect);
-        } else {
-            Brush fill(CreateSolidBrush(r % 2 == 0 ? c.listRow0B : c.listRow1B));
-            FillRect(dc, &rowRect, fill.Get());
-        }
+        RowState state;
+        state.row = r;
+        state.selected = r == 3;
+        state.focused = true;
+        state.tintedColumn = sorted;
+        state.tintRed = true;
+        const int bottom = std::min<int>(y + m.listRowHeight, area.bottom);
+        PaintRowBand(dc, look, RECT{area.left, y, area.right, bottom}, state);
         if (r >= 8) {
             continue;
         }
         const QuoteRow& quote = kQuotes[r];
         x = area.left;
         for (int col = 0; col < 7; ++col) {
-            RECT cell = {x, y, x + kQuoteWidths[col], rowRect.bottom};
-            COLORREF colour = c.listTextB;
-            if (col >= 1 && col <= 5) {
-                colour = quote.change > 0 ? c.buyB : quote.change < 0 ? c.sellB : c.listTextB;
+            CellStyle style;
+            if (col == 0) {
+                style.ink = c.listTextBlueB;
+            } else if (col <= 5 && quote.change != 0) {
+                style.ink = quote.change > 0 ? c.buyB : c.sellB;
             }
-            if (col == sorted && !selected) {
-                // The sorted column's tint.
-                Brush tint(CreateSolidBrush(
-                    quote.change >= 0 ? (r % 2 == 0 ? c.listRow0RedB : c.listRow1RedB)
-                                      : (r % 2 == 0 ? c.listRow0GreenB : c.listRow1GreenB)));
-                FillRect(dc, &cell, tint.Get());
-            }
-            if (r == 2 && col == 1) {
-                // A quote that just changed flashes.
-                Brush flash(CreateSolidBrush(c.flashBackGround));
-                FillRect(dc, &cell, flash.Get());
-                colour = c.flashText;
+            style.bold = col == 1;
+            if (r == kFlashRow && col == kFlashColumn) {
+                style.fill = c.flashBackGround;
+                style.ink = c.flashText;
             }
             if (r == 7 && col == 4) {
-                colour = c.buyLightB;
+                style.ink = c.buyLightB;
             }
             if (r == 1 && col == 5) {
-                colour = c.sellLightB;
+                style.ink = c.sellLightB;
             }
-            SelectObjectScope font(dc, col == 1 ? skin.boldText.Get() : skin.text.Get());
-            SetTextColor(dc, col == 0 ? c.listTextBlueB : colour);
-            RECT text = {cell.left + 6, cell.top, cell.right - 6, cell.bottom};
-            DrawTextW(dc, quote.cells[col], -1, &text,
-                      (col == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+            PaintRowCell(dc, look, RECT{x, y, x + kQuoteWidths[col], bottom}, col, state,
+                         quote.cells[col], col == 0 ? DT_LEFT : DT_RIGHT, style);
             x += kQuoteWidths[col];
         }
     }

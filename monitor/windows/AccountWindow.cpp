@@ -18,8 +18,7 @@ AccountTableKind KindOf(const WindowSettings& settings) {
 TableWindowSetup SetupOf(const WindowSettings& settings) {
     const AccountTableKind kind = KindOf(settings);
     const AccountTableLayout& layout = LayoutOf(kind);
-    return {layout.title, layout.exportName,
-            kind == AccountTableKind::MainAccounts ? kMainAccountColumns : kSubAccountColumns};
+    return {layout.title, layout.exportName, *KindInfo(settings.kind).columns[0]};
 }
 
 }  // namespace

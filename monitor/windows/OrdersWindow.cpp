@@ -5,6 +5,7 @@
 #include "kernel/GbkWide.h"
 #include "kernel/OrderDesk.h"
 #include "kernel/TradingKernel.h"
+#include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 #include "windows/ContractAnnouncement.h"
 
@@ -22,13 +23,16 @@ constexpr int kCommandCancel = 21;
 constexpr int kCommandModify = 22;
 constexpr int kCommandOpposite = 23;
 constexpr int kCommandQueue = 24;
+static_assert(KindCommands(WindowKind::Orders).Holds(kCommandCancel) &&
+                  KindCommands(WindowKind::Orders).Holds(kCommandQueue),
+              "the orders window's own commands");
 
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
 
 TableWindowSetup OrdersSetup() {
-    TableWindowSetup setup{L"委托", L"委托", kOrderColumns};
+    TableWindowSetup setup{L"委托", L"委托", *KindInfo(WindowKind::Orders).columns[0]};
     setup.tabs = {L"可撤", L"当日委托"};
     setup.multiSelect = true;
     return setup;

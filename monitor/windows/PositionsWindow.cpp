@@ -6,6 +6,7 @@
 #include "kernel/TradingKernel.h"
 #include "ledger/QuoteRules.h"
 #include "model/FieldText.h"
+#include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 #include "windows/ContractAnnouncement.h"
 
@@ -16,13 +17,16 @@ constexpr int kCloseLongButton = 1040;
 constexpr int kCloseShortButton = 1041;
 constexpr int kCloseAllButton = 1042;
 constexpr int kCommandQuickClose = 29;  // 29 .. 32: the enabled quick closes
+static_assert(KindCommands(WindowKind::Positions).Holds(kCommandQuickClose) &&
+                  KindCommands(WindowKind::Positions).Holds(kCommandQuickClose + 3),
+              "the positions window's own commands");
 
 std::wstring ConvertGbk(const char* text) {
     return WideFromGbk(text);
 }
 
 TableWindowSetup PositionsSetup() {
-    TableWindowSetup setup{L"持仓", L"持仓", kPositionColumns};
+    TableWindowSetup setup{L"持仓", L"持仓", *KindInfo(WindowKind::Positions).columns[0]};
     setup.multiSelect = true;
     return setup;
 }

@@ -11,9 +11,8 @@ std::wstring ConvertGbk(const char* text) {
 }
 
 TableWindowSetup SetupOf(const WindowSettings& settings) {
-    return settings.kind == KindNumber(WindowKind::RiskRecords)
-               ? TableWindowSetup{L"风控记录", L"风控记录", kRiskRecordColumns}
-               : TableWindowSetup{L"操作记录", L"操作记录", kOperationColumns};
+    const WindowKindInfo& kind = KindInfo(settings.kind);
+    return TableWindowSetup{kind.title, kind.title, *kind.columns[0]};
 }
 
 }  // namespace

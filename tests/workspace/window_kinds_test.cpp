@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/page/WindowKinds.h"
 
@@ -60,4 +61,69 @@ TEST(WindowKinds, BringMenuOffersEveryKindOnceWithItsCommand) {
     for (int other : {0, 2, 9, 10, 11, 12, 13, 37, 42}) {
         EXPECT_EQ(KindOfBringCommand(other), -1) << other;
     }
+}
+
+TEST(WindowKinds, ListKindsNameWhereTheirLayoutsAreKept) {
+    struct Case {
+        WindowKind kind;
+        std::vector<const char*> widthKeys;
+    };
+    const Case cases[] = {
+        {WindowKind::Quotes, {"Quote1"}},
+        {WindowKind::Positions, {"Position3"}},
+        {WindowKind::Orders, {"Order"}},
+        // Positions, orders, trades: the tabs' order.
+        {WindowKind::TradeDetails, {"Position3", "Order", "Trade1"}},
+        {WindowKind::OrderPanel, {}},
+        {WindowKind::ClickLadder, {}},
+        {WindowKind::SubAccounts, {"SubAccounts5"}},
+        {WindowKind::MainAccounts, {"MainAccounts5"}},
+        {WindowKind::RiskRecords, {"RiskRecord1"}},
+        {WindowKind::Operations, {"Operations"}},
+        {WindowKind::Blank, {}},
+    };
+    for (const Case& c : cases) {
+        const WindowKindInfo& info = KindInfo(c.kind);
+        size_t lists = 0;
+        while (lists < 3 && info.columns[lists] != nullptr) {
+            ++lists;
+        }
+        ASSERT_EQ(lists, c.widthKeys.size()) << KindNumber(c.kind);
+        for (size_t i = 0; i < lists; ++i) {
+            EXPECT_STREQ(info.columns[i]->widthKey, c.widthKeys[i]) << KindNumber(c.kind);
+        }
+    }
+}
+
+TEST(WindowKinds, EveryCommandOfAMenuHasOneOwner) {
+    // The page menu's commands are the page window's, the list items the
+    // table window's; each kind's own commands lie outside both.
+    for (int command : {3, 8, 10, 13, 38, 41}) {
+        EXPECT_TRUE(kPageWindowCommands[0].Holds(command) || kPageWindowCommands[1].Holds(command))
+            << command;
+    }
+    for (int command : {14, 15, 16, 42}) {
+        EXPECT_TRUE(kTableWindowCommands[0].Holds(command) ||
+                    kTableWindowCommands[1].Holds(command))
+            << command;
+    }
+    struct Case {
+        WindowKind kind;
+        std::vector<int> commands;  // the commands its menu adds
+    };
+    const Case cases[] = {
+        {WindowKind::Quotes, {17, 18, 19, 20}},    {WindowKind::Orders, {21, 22, 23, 24}},
+        {WindowKind::Positions, {29, 30, 31, 32}}, {WindowKind::OrderPanel, {36}},
+        {WindowKind::ClickLadder, {36, 37}},       {WindowKind::TradeDetails, {43}},
+    };
+    for (const Case& c : cases) {
+        for (int command : c.commands) {
+            EXPECT_TRUE(KindCommands(c.kind).Holds(command))
+                << KindNumber(c.kind) << " " << command;
+            EXPECT_EQ(KindOfBringCommand(command), -1) << command;
+        }
+    }
+    // A kind with no commands of its own holds none.
+    EXPECT_FALSE(KindCommands(WindowKind::SubAccounts).Holds(0));
+    EXPECT_FALSE(KindCommands(WindowKind::Blank).Holds(-1));
 }

@@ -8,8 +8,8 @@
 #include "kernel/GbkWide.h"
 #include "shell/controls/QorScroll.h"
 #include "shell/list/CsvExport.h"
+#include "shell/list/RowPainter.h"
 #include "shell/skin/Skin.h"
-#include "shell/win/BitmapDraw.h"
 
 namespace {
 
@@ -317,30 +317,26 @@ void SkinList::ExportCsv(const std::string& baseName, int tradeDate) {
 }
 
 void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) const {
-    const Skin& skin = CurrentSkin();
     HDC dc = item.hDC;
-    const int row = static_cast<int>(item.itemID);
+    RowState state;
+    state.row = static_cast<int>(item.itemID);
+    state.selected = (item.itemState & ODS_SELECTED) != 0;
+    state.focused = focused;
+    state.tintedColumn = tintedColumn;
+    state.tintRed = tintRed;
+    const RowLook look =
+        ListRowLook(CurrentSkin(), reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     RECT client;
     GetClientRect(hwnd, &client);
-    RECT band = {std::max<LONG>(item.rcItem.left, 0), item.rcItem.top, client.right,
-                 item.rcItem.bottom};
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBITMAP selection =
-        focused ? skin.bitmaps.rowSelected[0].Get() : skin.bitmaps.rowSelectedUnfocused[0].Get();
-    if (selected && selection != nullptr) {
-        TileBitmap(dc, selection, band);
-    } else {
-        FillRect(dc, &band, skin.listRowBrush[row % 2].Get());
-    }
-    const HFONT regular = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    const HFONT bold = skin.boldText.Get() != nullptr ? skin.boldText.Get() : regular;
-    HGDIOBJ oldFont = SelectObject(dc, regular);
-    SetBkMode(dc, TRANSPARENT);
+    const RECT band = {std::max<LONG>(item.rcItem.left, 0), item.rcItem.top, client.right,
+                       item.rcItem.bottom};
+    PaintRowBand(dc, look, band, state);
+    HGDIOBJ oldFont = SelectObject(dc, look.regular);
     for (int column = ColumnCount() - 1; column >= 0; --column) {
         RECT cell = {};
         cell.top = column;
         cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-        SendMessageW(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+        SendMessageW(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(state.row),
                      reinterpret_cast<LPARAM>(&cell));
         if (column == 0) {
             cell.left -= 4;
@@ -352,31 +348,10 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) cons
         format.mask = LVCF_FMT;
         SendMessageW(hwnd, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&format));
-        if (column == tintedColumn) {
-            const RECT tint = {cell.left, band.top, cell.right, band.bottom};
-            const int bitmapIndex = tintRed ? 1 : 2;  // rowselected[unfocused]_B1 / _B2
-            HBITMAP tinted = focused ? skin.bitmaps.rowSelectedB[bitmapIndex].Get()
-                                     : skin.bitmaps.rowSelectedUnfocusedB[bitmapIndex].Get();
-            if (selected && tinted != nullptr) {
-                TileBitmap(dc, tinted, tint);
-            } else if (!selected) {
-                FillRect(dc, &tint,
-                         (tintRed ? skin.listRowRedBrush : skin.listRowGreenBrush)[row % 2].Get());
-            }
-        }
-        const CellStyle style = model != nullptr ? model->Style(row, column) : CellStyle();
-        if (style.fill != kTableDefaultColour && !selected) {
-            const RECT fillRect = {cell.left, band.top, cell.right, band.bottom};
-            const Brush fill(CreateSolidBrush(style.fill));
-            FillRect(dc, &fillRect, fill.Get());
-        }
-        SelectObject(dc, style.bold ? bold : regular);
-        SetTextColor(dc, style.ink == kTableDefaultColour ? skin.colours.listText : style.ink);
-        const std::wstring text = CellText(row, column);
-        RECT inner = {cell.left + kCellInset, cell.top, cell.right - kCellInset, cell.bottom};
-        DrawTextW(
-            dc, text.c_str(), static_cast<int>(text.size()), &inner,
-            Alignment(format.fmt) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        const RECT area = {cell.left, band.top, cell.right, band.bottom};
+        PaintRowCell(dc, look, area, column, state, CellText(state.row, column),
+                     Alignment(format.fmt),
+                     model != nullptr ? model->Style(state.row, column) : CellStyle());
     }
     SelectObject(dc, oldFont);
 }

@@ -5,6 +5,7 @@
 
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
+#include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 #include "shell/skin/SkinSelection.h"
 
@@ -14,6 +15,10 @@ namespace {
 constexpr int kCommandAutosize = 15;
 constexpr int kCommandRestoreDefaults = 16;
 constexpr int kCommandExport = 42;
+static_assert(kTableWindowCommands[0].Holds(kCommandAutosize) &&
+                  kTableWindowCommands[0].Holds(kCommandRestoreDefaults) &&
+                  kTableWindowCommands[1].Holds(kCommandExport),
+              "the table window's commands");
 
 }  // namespace
 

@@ -27,6 +27,7 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
         listRowBrush[parity].Reset();
         listRowRedBrush[parity].Reset();
         listRowGreenBrush[parity].Reset();
+        listRowBrushB[parity].Reset();
     }
 
     choice = chosen;
@@ -62,6 +63,8 @@ int Skin::Load(const std::string& programDirectory, SkinChoice chosen) {
     listRowRedBrush[1].Reset(CreateSolidBrush(c.listRow1RedB));
     listRowGreenBrush[0].Reset(CreateSolidBrush(c.listRow0GreenB));
     listRowGreenBrush[1].Reset(CreateSolidBrush(c.listRow1GreenB));
+    listRowBrushB[0].Reset(CreateSolidBrush(c.listRow0B));
+    listRowBrushB[1].Reset(CreateSolidBrush(c.listRow1B));
 
     buyCharWidth = 0;
     WindowDc screen(nullptr);

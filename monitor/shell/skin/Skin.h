@@ -34,8 +34,10 @@ class Skin {
     Font fixedText;  // height -16, "宋体": funds, information and statement texts
     Brush backGroundBrush, editBrush;
     // The list rows' fills by parity (0 even, 1 odd): plain, and the sort
-    // column's tints while it sorts descending (red) or ascending (green).
+    // column's tints while it sorts descending (red) or ascending (green);
+    // the quotes' rows (B).
     Brush listRowBrush[2], listRowRedBrush[2], listRowGreenBrush[2];
+    Brush listRowBrushB[2];
     int buyCharWidth = 0;  // width of "买" in the Text font
     HCURSOR handCursor = nullptr;
     SkinBitmaps bitmaps;
