@@ -57,6 +57,17 @@ constexpr unsigned kWindowLaidOut = 2030;
 // A speed test's result, from its worker thread to the network dialog
 // (wParam = the server's row, lParam = milliseconds or -1).
 constexpr unsigned kSpeedTestResultMessage = 2036;
+// An order panel opens a selector after the press that asked for it is over
+// (wParam = which: 0 the volumes, 1 the price words).
+constexpr unsigned kPanelSelector = 2037;  // WM_USER + 1013
+// What a screen reader asks the lightning panel about its painted book
+// (wParam = cell: 0..11 the prices from the upper limit down, 12..23 their
+// volumes; lParam = a BookCellReading in the panel's process). 1 when answered.
+constexpr unsigned kPanelBookCell = 2038;  // WM_USER + 1014
+struct BookCellReading {
+    wchar_t text[32];
+    int32_t left, top, right, bottom;  // the cell in the panel's client area
+};
 // A list asks itself to pass its scroll state to its bars once the
 // platform's handling of a message is over.
 constexpr unsigned kListSync = 0x8000 + 0x1A0;  // WM_APP + 0x1A0

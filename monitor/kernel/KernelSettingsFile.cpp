@@ -1,5 +1,7 @@
 #include "kernel/KernelSettingsFile.h"
 
+#include <cstring>
+
 #include "kernel/SettingsFiles.h"
 
 namespace {
@@ -58,9 +60,20 @@ const SettingKey kKeys[] = {
     {"StopTriggerMethodP", &KernelSettings::stopTriggerMethodP, 1, false},
     {"StopTriggerL", &KernelSettings::stopTriggerL, 2, false},
     {"StopTriggerP", &KernelSettings::stopTriggerP, 1, false},
+    {"LastPriceCentered", &KernelSettings::lastPriceCentered, 0, true},
 };
 
 }  // namespace
+
+bool SetKernelSetting(KernelSettings& settings, const char* key, int32_t value) {
+    for (const SettingKey& known : kKeys) {
+        if (std::strcmp(known.key, key) == 0) {
+            settings.*known.member = known.flag ? (value != 0 ? 1 : 0) : value;
+            return true;
+        }
+    }
+    return false;
+}
 
 KernelSettings LoadKernelSettings(const SettingsFiles& files, int tradeSystemType) {
     KernelSettings settings;

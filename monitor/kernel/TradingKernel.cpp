@@ -1,6 +1,7 @@
 #include "kernel/TradingKernel.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -108,6 +109,13 @@ std::string TradingKernel::UserDirectory() const {
 
 std::string TradingKernel::UserSettingsFile() const {
     return UserDirectory() + "qoradmin.ini";
+}
+
+void TradingKernel::StoreParam(const char* key, int32_t value) {
+    SetKernelSetting(settings_, key, value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    WritePrivateProfileStringA("param", key, text, UserSettingsFile().c_str());
 }
 
 void TradingKernel::LoadUserSettings() {

@@ -146,6 +146,9 @@ class TradingKernel {
     // "%s%s\\" and "%s%s\\qoradmin.ini" of the administrator the bridge reports.
     std::string UserDirectory() const;
     std::string UserSettingsFile() const;
+    // A setting the administrator changed in a window: the kernel's copy at
+    // once, and "param" of the user's settings file.
+    void StoreParam(const char* key, int32_t value);
     std::string ParamFilePath() const { return env_.programDirectory + "param.ini"; }
 
     const TradeBridgeApi& Bridge() const { return bridge_.Api(); }

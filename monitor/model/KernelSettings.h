@@ -52,4 +52,5 @@ struct KernelSettings {
     int32_t stopTriggerMethodP = 1;
     int32_t stopTriggerL = 2;
     int32_t stopTriggerP = 1;
+    int32_t lastPriceCentered = 0;  // the click-price ladder keeps the last price in view
 };

@@ -388,8 +388,7 @@ void MainWindow::OnKernelNotify(int code, int argument, LPARAM data) {
             if (workspace_ != nullptr) {
                 workspace_->OnKernelNotify(code, argument, data);
             }
-            WritePrivateProfileStringA("param", "AutoOC", argument != 0 ? "1" : "0",
-                                       kernel_.UserSettingsFile().c_str());
+            kernel_.StoreParam("AutoOC", argument != 0 ? 1 : 0);
             break;
         }
         case kNotifySubscribe:

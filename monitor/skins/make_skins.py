@@ -139,6 +139,7 @@ class SkinPainter:
         self.p = scheme
         self.m = font_set["metrics"]
         self.font_file = font_file
+        self.panel_a = panel_a_layout(font_set)
         self.images = {}
 
     def put(self, name, image):
@@ -325,6 +326,8 @@ class SkinPainter:
     def buttons(self):
         p = self.p
         bh = self.f["buttonHeight"]
+        # The order buttons' faces have the size of panel A's buy button.
+        order_width, order_height = dict(self.panel_a["keys"])["ButtonBuy"][2:]
         # 0 normal, 1 hot, 2 pressed, 3 disabled, 4 default button.
         looks = [
             (p["raised"], p["borderStrong"]),
@@ -349,7 +352,7 @@ class SkinPainter:
             self.put("vbutton%i.bmp" % state, middle)
             self.put("vbuttonbottom%i.bmp" % state, bottom)
             self.put("consignbutton%i.bmp" % state,
-                     rounded(80, 58, p["panel"], fill, outline, 6))
+                     rounded(order_width, order_height, p["panel"], fill, outline, 6))
             pop = rounded(15, 12, p["panel"], fill, outline, 2)
             pop = on(pop, triangle((15, 12), "up", fill,
                                    p["text"] if state != 3 else p["disabledText"]))
@@ -393,14 +396,32 @@ class SkinPainter:
     def pictures(self, login_layout):
         p = self.p
         size = self.f["labelSize"]
-        # Order panel A background.
-        panel = solid(380, 220, p["panel"])
+        # Order panel A background: the names before the order controls, the
+        # book on a panel of its own at the right with the rows' names and a
+        # line in each break between the limit, ask and bid rows.
+        layout = self.panel_a
+        width, height = layout["size"]
+        rects = dict(layout["keys"])
+        panel = solid(width, height, p["panel"])
         draw = ImageDraw.Draw(panel)
-        draw.rectangle([240, 0, 379, 219], fill=rgb(p["surfaceAlt"]))
-        draw.line([(240, 0), (240, 219)], fill=rgb(p["border"]))
-        for label, y in (("合约", 18), ("开平", 48), ("手数", 78), ("价格", 113)):
-            self.text(panel, (12, y), label, 13, p["textDim"])
-        draw.line([(248, 110), (372, 110)], fill=rgb(p["border"]))
+        names_x = layout["names"]
+        cells = [numbers for key, numbers in layout["keys"]]
+        controls_right = max(c[0] + c[2] for c in cells if c[0] + c[2] <= names_x)
+        book_right = max(c[-4] + c[-2] for c in cells if len(c) == 8)
+        side = (controls_right + names_x) // 2
+        draw.rectangle([side, 0, width - 1, height - 1], fill=rgb(p["surfaceAlt"]))
+        draw.line([(side, 0), (side, height - 1)], fill=rgb(p["border"]))
+        for key, label in PANEL_A_LABELS:
+            x, y, w, h = rects[key]
+            self.text(panel, (12, y + h // 2), label, size, p["textDim"], anchor="lm")
+        rows = layout["rows"]
+        for (_, _, top, row), (_, _, next_top, _) in zip(rows, rows[1:]):
+            if next_top > top + row:
+                y = (top + row + next_top) // 2
+                draw.line([(names_x, y), (book_right - 1, y)], fill=rgb(p["border"]))
+        for key, name, top, row in rows:
+            colour = p["sell"] if name[0] in "卖跌" else p["buy"]
+            self.text(panel, (names_x, top + row // 2), name, size, colour, anchor="lm")
         self.put("ConsignA.bmp", panel)
 
         # Login dialog: banner on top, server list on the left, fields on the right.
@@ -521,6 +542,132 @@ def column_widths(font_set):
     return values
 
 
+# ---------------------------------------------------------------- order panels
+
+# The order panels' control rectangles (x, y, width, height), drawn for text
+# REFERENCE_TEXT pixels high. A font set with larger text has every position
+# and size grown by the ratio of its text height, as the column widths are;
+# neighbours stand at least 2 pixels apart, so the rounding never makes two
+# of them meet.
+#
+# Panel A (闪电手下单): the order controls on the left, the lock and the
+# automatic open/close beside the contract box and the radio buttons, the
+# openable volumes beside the volume edit ("≤" before the buy and the sell
+# number); on the right the book, twelve rows from the upper limit down to the
+# lower one (Sell6, asks 5..1, bids 1..5, Buy6), each price cell followed by
+# its volume cell, the rows' names in a column of the background picture.
+PANEL_A_SIZE = (452, 226)
+PANEL_A = [
+    ("ContractComboPos", (57, 16, 172, 23)),
+    ("CheckLock", (248, 19, 48, 16)),
+    ("RadioOpen", (57, 48, 54, 16)),
+    ("RadioClose", (121, 48, 54, 16)),
+    ("RadioCloseToday", (186, 48, 54, 16)),
+    ("CheckAuto", (248, 48, 48, 16)),
+    ("EditVolume", (57, 76, 122, 21)),
+    ("MaxVolume1", (185, 86, 48, 17)),
+    ("MaxVolumeS", (236, 96, 58, 17)),
+    ("MaxVolumeB", (236, 77, 58, 17)),
+    ("EditPrice", (57, 111, 122, 21)),
+    ("ButtonRest", (11, 149, 50, 26)),
+    ("ButtonBuy", (65, 149, 80, 58)),
+    ("ButtonSell", (149, 149, 80, 58)),
+]
+# The left of the rows' names (two characters), the price and the volume cells
+# (left, width), the first row's top, the row height and the break between the
+# limit, ask and bid rows.
+PANEL_A_BOOK = {"names": 304, "price": (336, 64), "volume": (404, 44),
+                "top": 14, "row": 16, "break": 4}
+# The names drawn beside the order controls in the background picture.
+PANEL_A_LABELS = [("ContractComboPos", "合约"), ("RadioOpen", "开平"),
+                  ("EditVolume", "手数"), ("EditPrice", "价格")]
+
+# Panel B (快鼠点价下单): the ladder list fills the window left of a column of
+# controls that keeps 9 pixels from the right edge, each label before its
+# field. The window below is the smallest: the list keeps the 20 pixels before
+# the column and still shows its price column. The list's row height and its
+# column widths (volumes, prices) come last.
+PANEL_B_SIZE = (380, 190)
+PANEL_B = [
+    ("ContractComboPos", (161, 16, 154, 23)),
+    ("CheckLock", (323, 19, 48, 16)),
+    ("RadioOpen", (161, 48, 50, 16)),
+    ("RadioClose", (215, 48, 50, 16)),
+    ("RadioCloseToday", (269, 48, 50, 16)),
+    ("CheckAuto", (323, 48, 48, 16)),
+    ("EditVolume", (161, 76, 122, 21)),
+    ("MaxVolumeB", (161, 104, 80, 17)),
+    ("MaxVolumeS", (161, 123, 80, 17)),
+    ("Static2", (121, 19, 37, 17)),
+    ("Static3", (121, 78, 37, 17)),
+    ("MaxVolText", (121, 113, 37, 17)),
+    ("Static5", (121, 47, 37, 17)),
+    ("CheckCenter", (229, 153, 48, 16)),
+    ("ButtonRest", (161, 148, 60, 26)),
+]
+PANEL_B_LIST = [("RowHeight", 19), ("ColWidth1", 80), ("ColWidth2", 100)]
+
+# The "Pop" button keeps its picture's size in the window's top right corner.
+POP_SIZE = (15, 12)
+
+
+def grown(font_set):
+    """A length of the normal lettering grown to the font set's text height."""
+    scale = abs(font_set["text"]) / REFERENCE_TEXT
+    return lambda length: int(length * scale + 0.5)
+
+
+def pop_button(width):
+    return (width - POP_SIZE[0], 0) + POP_SIZE
+
+
+def panel_a_layout(font_set):
+    """Panel A of a font set: its window size, the keys of [ConsignA] in
+    order (a tuple of numbers each), the book's rows, top to bottom, as
+    (key, name, top, height), and the left of the rows' names."""
+    g = grown(font_set)
+    width, height = g(PANEL_A_SIZE[0]), g(PANEL_A_SIZE[1])
+    keys = [(key, tuple(g(v) for v in rect)) for key, rect in PANEL_A]
+    keys.append(("ButtonPop", pop_button(width)))
+    book = PANEL_A_BOOK
+    price = (g(book["price"][0]), g(book["price"][1]))
+    volume = (g(book["volume"][0]), g(book["volume"][1]))
+    row, gap = g(book["row"]), g(book["break"])
+    groups = [[("Sell6", "涨停")],
+              [("Sell%i" % i, "卖" + "一二三四五"[i - 1]) for i in range(5, 0, -1)],
+              [("Buy%i" % i, "买" + "一二三四五"[i - 1]) for i in range(1, 6)],
+              [("Buy6", "跌停")]]
+    rows = []
+    top = g(book["top"])
+    for group in groups:
+        for key, name in group:
+            rows.append((key, name, top, row))
+            # Level 1 carries its volume cell; the other levels' volume cells
+            # take its left and width.
+            cell = (price[0], top, price[1], row)
+            if key in ("Sell1", "Buy1"):
+                cell += (volume[0], top, volume[1], row)
+            keys.append((key, cell))
+            top += row
+        top += gap
+    return {"size": (width, height), "keys": keys, "rows": rows, "names": g(book["names"])}
+
+
+def panel_b_layout(font_set):
+    """Panel B of a font set: its smallest window and the keys of [ConsignB]."""
+    g = grown(font_set)
+    width, height = g(PANEL_B_SIZE[0]), g(PANEL_B_SIZE[1])
+    keys = [(key, tuple(g(v) for v in rect)) for key, rect in PANEL_B]
+    keys.append(("ButtonPop", pop_button(width)))
+    keys += [(key, (g(value),)) for key, value in PANEL_B_LIST]
+    return {"size": (width, height), "keys": keys}
+
+
+def layout_lines(layout):
+    return ["%s=%s" % (key, ",".join("%i" % v for v in numbers))
+            for key, numbers in layout["keys"]]
+
+
 def colour_keys(p):
     return [
         ("Splitter", p["splitter"]), ("SubWndBorder", p["border"]),
@@ -579,9 +726,11 @@ def skin_ini(font_set, scheme):
     lines += ["", "[ConsignA]", "VolumeColor=%i" % colorref(p["warning"]),
               "TextColor=%i" % colorref(p["text"]),
               "TextFont=" + font(f["text"], False), "BoldTextFont=" + font(f["text"], True)]
+    lines += layout_lines(panel_a_layout(f))
     lines += ["", "[ConsignB]", "VolumeColor=%i" % colorref(p["warning"]),
               "Grid=%i" % colorref(p["border"]),
               "TextFont=" + font(f["text"], False), "BoldTextFont=" + font(f["text"], True)]
+    lines += layout_lines(panel_b_layout(f))
     lines += ["", "[ColWidth]"]
     lines += ["%s=%s" % item for item in column_widths(f).items()]
     lines += [""]

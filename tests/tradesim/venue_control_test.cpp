@@ -71,6 +71,8 @@ TEST(VenueControlSyntax, Lines) {
         {"funds M001", true, ControlCommand::kFunds, {"M001"}, ""},
         {"funds", false, ControlCommand::kHelp, {}, ""},
         {"funds M001 1000001", false, ControlCommand::kHelp, {}, ""},
+        {"book rb2510", true, ControlCommand::kBook, {"rb2510"}, ""},
+        {"book", false, ControlCommand::kHelp, {}, ""},
         {"sessions", true, ControlCommand::kSessions, {}, ""},
         {"drop all", true, ControlCommand::kDrop, {"all"}, ""},
         {"drop", false, ControlCommand::kHelp, {}, ""},
@@ -160,6 +162,21 @@ TEST_F(VenueControlDesk, MoneyRiskNoticesAndStatus) {
     EXPECT_EQ(h.desk().Control("drop all"), "ok 0");
     EXPECT_EQ(h.desk().Control("help").rfind("ok price INSTRUMENT PRICE;", 0), 0u);
     EXPECT_EQ(h.desk().Control("frobnicate").rfind("error unknown command", 0), 0u);
+}
+
+// The book command reads a quote as it stands: a put quote with its levels
+// (an instrument no order rests on), an emptied side as dashes, and the book
+// after resting sells met the bids.
+TEST_F(VenueControlDesk, BookOfAPutQuote) {
+    ASSERT_EQ(h.desk().Control("quote ag2512 8800 8801 8800 9000 8600"), "ok");
+    EXPECT_EQ(h.desk().Control("book ag2512"),
+              "ok last=8800 upper=9000 lower=8600 "
+              "bids=8800@10,8799@10,8798@10,8797@10,8796@10 "
+              "asks=8801@10,8802@10,8803@10,8804@10,8805@10");
+    ASSERT_EQ(h.desk().Control("quote ag2512 8800 0"), "ok");
+    const std::string emptied = h.desk().Control("book ag2512");
+    EXPECT_NE(emptied.find(" asks=-,-,-,-,-"), std::string::npos) << emptied;
+    EXPECT_EQ(h.desk().Control("book nope9999").rfind("error", 0), 0u);
 }
 
 // The funds command reads the ledger as the funds answer gives it: a

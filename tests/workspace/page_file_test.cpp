@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "shell/page/PageFile.h"
 
@@ -289,10 +290,15 @@ TEST(PageFile, NameIsAtMost31Bytes) {
 }
 
 TEST(PageFile, SystemPagesFromTheirDescription) {
+    // The windows' kinds in the file's order: the desk; the monitoring page;
+    // the trading page with quotes, orders and positions beside both order
+    // panels, the lightning panel (5) over the click-price ladder (6).
     struct Case {
         const char* file;
-        int windows;
-    } cases[] = {{"Default.qpg", 4}, {"qrpage0.qpg", 4}, {"qrpage1.qpg", 4}};
+        std::vector<int32_t> kinds;
+    } cases[] = {{"Default.qpg", {7, 8, 3, 2}},
+                 {"qrpage0.qpg", {7, 8, 9, 10}},
+                 {"qrpage1.qpg", {1, 3, 2, 5, 6}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::string(QOR_TEST_SYSPAGE_DIR) + "/" + c.file, std::ios::binary);
@@ -302,13 +308,13 @@ TEST(PageFile, SystemPagesFromTheirDescription) {
         ASSERT_EQ(ParsePage(bytes.str(), content), PageFileError::kNone);
         EXPECT_EQ(content.version, 3);
         EXPECT_FALSE(content.name.empty());
-        int windows = 0;
+        std::vector<int32_t> kinds;
         struct Count {
-            int& windows;
+            std::vector<int32_t>& kinds;
             void Walk(const PageFileNode& n) {
                 if (n.leaf) {
                     EXPECT_GE(ShownWindowKind(n.settings.kind), 1);
-                    ++windows;
+                    kinds.push_back(n.settings.kind);
                     return;
                 }
                 ASSERT_TRUE(n.first && n.second);
@@ -316,9 +322,9 @@ TEST(PageFile, SystemPagesFromTheirDescription) {
                 Walk(*n.first);
                 Walk(*n.second);
             }
-        } count{windows};
+        } count{kinds};
         count.Walk(content.top);
-        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(kinds, c.kinds);
         if (std::string(c.file) == "Default.qpg") {
             // A user who logs in sees the desk at once: both account windows on top.
             ASSERT_TRUE(content.top.first && content.top.first->first && content.top.first->second);

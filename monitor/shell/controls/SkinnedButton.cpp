@@ -112,6 +112,9 @@ bool SkinnedButton::OnPaint() {
 }
 
 bool SkinnedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (FilterKey(message, wParam, lParam, result)) {
+        return true;
+    }
     if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
         return true;
     }

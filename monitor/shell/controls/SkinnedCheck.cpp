@@ -66,6 +66,9 @@ bool SkinnedCheck::OnPaint() {
 }
 
 bool SkinnedCheck::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (FilterKey(message, wParam, lParam, result)) {
+        return true;
+    }
     if (HandleSelfDrawnMessage(message, wParam, result, [this](HDC dc) { PaintTo(dc); })) {
         return true;
     }

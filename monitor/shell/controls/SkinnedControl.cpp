@@ -3,7 +3,26 @@
 
 #include "shell/skin/Skin.h"
 
+bool SkinnedControl::FilterKey(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_GETDLGCODE) {
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (keyFilter_.wants && key != nullptr && key->message == WM_KEYDOWN &&
+            keyFilter_.wants(static_cast<UINT>(key->wParam))) {
+            *result = DefaultProc(message, wParam, lParam) | DLGC_WANTMESSAGE;
+            return true;
+        }
+    } else if (message == WM_KEYDOWN && keyFilter_.handle &&
+               keyFilter_.handle(static_cast<UINT>(wParam))) {
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
 bool SkinnedControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (FilterKey(message, wParam, lParam, result)) {
+        return true;
+    }
     switch (message) {
         case WM_MOUSEMOVE:
             if (!hot_) {

@@ -5,6 +5,8 @@
 // own drawing never flickers through.
 #include <windows.h>
 
+#include <functional>
+
 #include "shell/win/Wnd.h"
 
 class SkinnedControl : public Wnd {
@@ -12,9 +14,22 @@ class SkinnedControl : public Wnd {
     bool Attach(HWND control) { return Subclass(control); }
     bool Hot() const { return hot_; }
 
+    // A parent that moves the focus with the keys sees them before the
+    // control and the dialog do: `wants` says which keys it takes (the
+    // dialog then leaves them to the control), `handle` acts on one and
+    // returns whether it was consumed.
+    struct KeyFilter {
+        std::function<bool(UINT key)> wants;
+        std::function<bool(UINT key)> handle;
+    };
+    void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+
   protected:
     // Handles hot tracking and the quiet redraws; the rest goes to the base.
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The key filter's part: true when it took the message. Controls that
+    // handle keys themselves call it first.
+    bool FilterKey(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Calls the platform's handling, then repaints with our drawing.
     LRESULT DefaultThenRepaint(UINT message, WPARAM wParam, LPARAM lParam);
     // The font the control was given (WM_SETFONT), else the skin's text font.
@@ -22,6 +37,7 @@ class SkinnedControl : public Wnd {
 
   private:
     bool hot_ = false;
+    KeyFilter keyFilter_;
 };
 
 // For parents of skinned controls (WM_CTLCOLOR...): text and background

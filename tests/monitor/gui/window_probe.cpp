@@ -18,6 +18,9 @@
 //   window_probe TITLE vbar       the position of the window's vertical "QorScroll" bar
 //   window_probe TITLE parent     the title of the window's parent, "-" for a top-level window
 //   window_probe TITLE topmost    1 when the window stays on top, else 0
+//   window_probe TITLE book N     an order panel's book cell N (0..11 prices, 12..23
+//                                 volumes): "TEXT" on the first line, its centre on
+//                                 the screen "X Y" on the second
 //   window_probe --menu           exits with 0 while a popup menu is shown
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
@@ -31,6 +34,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "WindowMessages.h"
 
 namespace {
 
@@ -164,6 +169,28 @@ bool ReadCell(HWND list, int row, int column, std::wstring* text) {
     return ok;
 }
 
+// An order panel's book cell, answered into that process's memory.
+bool ReadBookCell(HWND panel, int cell, BookCellReading* reading) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(panel, &processId);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    void* remote = VirtualAllocEx(process, nullptr, sizeof *reading, MEM_COMMIT, PAGE_READWRITE);
+    bool ok = false;
+    if (remote != nullptr) {
+        ok = SendMessageW(panel, kPanelBookCell, static_cast<WPARAM>(cell),
+                          reinterpret_cast<LPARAM>(remote)) == 1 &&
+             ReadProcessMemory(process, remote, reading, sizeof *reading, nullptr);
+        reading->text[31] = 0;
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return ok;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -206,6 +233,16 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc == 3 && std::wstring(argv[2]) == L"topmost") {
         std::printf("%d\n", (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0);
+        return 0;
+    }
+    if (argc == 4 && std::wstring(argv[2]) == L"book") {
+        BookCellReading reading = {};
+        if (!ReadBookCell(window, static_cast<int>(std::wcstol(argv[3], nullptr, 10)), &reading)) {
+            return 1;
+        }
+        POINT centre = {(reading.left + reading.right) / 2, (reading.top + reading.bottom) / 2};
+        ClientToScreen(window, &centre);
+        std::printf("%s\n%ld %ld\n", Utf8(reading.text).c_str(), centre.x, centre.y);
         return 0;
     }
     if (argc == 2) {

@@ -129,7 +129,7 @@ TEST_F(PageTabsTest, StartsOnTheDefaultPageWithTheSystemPagesAsTabs) {
 TEST_F(PageTabsTest, ATabOpensItsPageAndTheDefaultPageComesBack) {
     ClickTab(2);
     EXPECT_EQ(workspace->Frame()->PagePath(), ".\\syspage\\qrpage1.qpg");
-    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{1, 5, 3, 2}));
+    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{1, 3, 2, 5, 6}));
     EXPECT_EQ(host.tabs.Selected(), 2);
     char last[300] = {};
     GetPrivateProfileStringA("Page", "Last", "", last, sizeof last, ".\\user.ini");
@@ -211,5 +211,5 @@ TEST_F(PageTabsTest, TabZeroNamesTheUserPageAndItsTextOpensIt) {
     ClickTab(0, 8);
     EXPECT_EQ(workspace->Frame()->PagePath(), ".\\user\\page\\qrpage0.qpg");
     EXPECT_EQ(host.tabs.Selected(), 0);
-    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{1, 5, 3, 2}));
+    EXPECT_EQ(Kinds(*workspace->Frame()), (std::vector<int32_t>{1, 3, 2, 5, 6}));
 }

@@ -30,6 +30,7 @@ const VerbEntry kVerbs[] = {
     {"subaccount", ControlCommand::kSubAccount, 3, false, false,
      "subaccount NUMBER GROUP NAME [REMARK]"},
     {"funds", ControlCommand::kFunds, 1, false, false, "funds ACCOUNT"},
+    {"book", ControlCommand::kBook, 1, false, false, "book INSTRUMENT"},
     {"sessions", ControlCommand::kSessions, 0, false, false, "sessions"},
     {"drop", ControlCommand::kDrop, 1, false, false, "drop SESSION|all"},
     {"help", ControlCommand::kHelp, 0, false, false, "help"},

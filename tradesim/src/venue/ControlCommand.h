@@ -36,6 +36,7 @@ struct ControlCommand {
         kStatus,
         kSubAccount,
         kFunds,
+        kBook,
         kSessions,
         kDrop,
         kHelp,

@@ -46,6 +46,32 @@ std::string FundsReply(const venue::Funds& f) {
     return text;
 }
 
+// A price as the quotes carry it: no trailing zeros ("%g" keeps 3500 and 478.62).
+std::string Figure(double price) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", price);
+    return text;
+}
+
+// The quote as a test reads it: last price, limits and the five levels of
+// each side, best first, as PRICE@LOTS ("-" for an empty level).
+std::string BookReply(const venue::Quote& q) {
+    std::string reply = "ok last=" + Figure(q.last) + " upper=" + Figure(q.upperLimit) +
+                        " lower=" + Figure(q.lowerLimit);
+    const char* names[2] = {" bids=", " asks="};
+    const venue::Level* sides[2] = {q.bid, q.ask};
+    for (int side = 0; side < 2; ++side) {
+        reply += names[side];
+        for (int k = 0; k < venue::kQuoteLevels; ++k) {
+            const venue::Level& level = sides[side][k];
+            reply += k > 0 ? "," : "";
+            reply +=
+                level.volume > 0 ? Figure(level.price) + "@" + std::to_string(level.volume) : "-";
+        }
+    }
+    return reply;
+}
+
 }  // namespace
 
 void Desk::Deliver(const std::vector<venue::Push>& pushes, Session* requester) {
@@ -123,6 +149,14 @@ std::string Desk::Control(const std::string& line) {
                 }
             });
             return dropped > 0 || all ? "ok " + std::to_string(dropped) : "error no such session";
+        }
+        case venue::ControlCommand::kBook: {
+            std::lock_guard<std::mutex> lock(mutex_);
+            venue::Quote quote;
+            if (!state_.venue->GetQuote(words[0], &quote)) {
+                return "error no instrument " + words[0];
+            }
+            return BookReply(quote);
         }
         case venue::ControlCommand::kFunds: {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The order panels of the trading page against the simulator, driven as a
+# person would: a sub-account chosen on the default page; on 交易下单 the
+# lightning panel takes a typed contract and shows the simulator's five
+# levels and limits, the prices its buttons would trade at and the lots the
+# account can open; a click on a price takes it; with 一键下单 a one-lot buy
+# at 对手价 trades and shows in the orders and positions windows, and the
+# account's figures equal the service's. A locked panel keeps its contract
+# when another window announces one.
+# Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
+# and a still market (--tick-ms 0).
+#   order_panels_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
+set -uo pipefail
+src=$1 dir=$2 bin=$3 out=$4
+port=${QOR_TRADESIM_PORT:?run through with_tradesim.sh}
+control=${QOR_TRADESIM_CONTROL:?run through with_tradesim.sh with --control}
+source "$(dirname "$0")/driven.sh"
+main_title='8001 - Kestrel'
+source "$(dirname "$0")/desk_driving.sh"
+
+list=1133
+panel=闪电手下单
+account=1000001
+
+cell() { probe "$1" $list cell "$2" "$3"; }
+rows() { probe "$1" $list rows; }
+row_of() {
+  local count r
+  count=$(rows "$1") || return 1
+  for ((r = 0; r < count; r++)); do
+    [ "$(cell "$1" $r "$2")" = "$3" ] && { echo $r; return 0; }
+  done
+  return 1
+}
+click_row() {
+  # shellcheck disable=SC2046
+  click_main $(probe "$1" $list row "$2")
+}
+press() {
+  # shellcheck disable=SC2046
+  click_main $(centre_of "$1" "$2" screen)
+}
+# The text of a book cell (0..11 prices from the upper limit down, 12..23 volumes).
+book() { probe $panel book "$1" | sed -n 1p; }
+book_at() { probe $panel book "$1" | sed -n 2p; }
+reads() { [ "$(probe "$1" "$2")" = "$3" ]; }
+
+rm -rf "$out"
+make_program "$out/kestrel" QorAdmin.exe 本地模拟
+# 一键下单: the panel's orders go out without a question.
+printf '[param]\r\nNoConfirm=1\r\n' >>"$out/kestrel/qoradmin.ini"
+mkdir -p "$out/shots"
+log_in
+
+# The sub-account on the default page, then the trading page.
+row=$(row_of 子账号 1 $account) || stop_on_failure "no row of $account"
+click_row 子账号 "$row"
+# The desk's screen: the main window over the whole display.
+x windowmove "$main" 0 0 windowsize "$main" 1280 1000
+sleep 1
+click_main $(probe "$main_title" 1024 item 2)
+wait_until probe $panel 1047 >/dev/null || stop_on_failure "no $panel on the trading page"
+wait_until reads $panel 1117 "账号 $account 陈晨" ||
+  stop_on_failure "the panel names '$(probe $panel 1117)', not $account"
+
+# A still quote with five levels a tick apart and new limits, on a contract
+# no order rests on.
+steer quote ag2512 8800 8801 8800 9000 8600
+read -r X Y <<<"$(centre_of $panel 1047 screen)"
+x windowraise "$main" 2>/dev/null
+x mousemove --sync $((X - 20)) "$Y" click 1
+sleep 0.3
+x type --delay 80 ag2512
+wait_until reads $panel 1047 ag2512 || stop_on_failure "the box reads '$(probe $panel 1047)'"
+# The book equals the simulator's: the limits, then each level's price and lots.
+service_book() {
+  local reply side k level
+  reply=$(admin book ag2512)
+  echo "$(sed -n 's/.* upper=\([^ ]*\).*/\1/p' <<<"$reply") \
+$(sed -n 's/.* lower=\([^ ]*\).*/\1/p' <<<"$reply")"
+  for side in bids asks; do
+    for k in 1 2 3 4 5; do
+      level=$(sed -n "s/.* $side=\([^ ]*\).*/\1/p" <<<"$reply" | cut -d, -f$k)
+      echo "$side $k ${level%@*} ${level#*@}"
+    done
+  done
+}
+panel_book() {
+  local k
+  echo "$(book 0) $(book 11)"
+  for k in 1 2 3 4 5; do echo "bids $k $(book $((5 + k))) $(book $((17 + k)))"; done
+  for k in 1 2 3 4 5; do echo "asks $k $(book $((6 - k))) $(book $((18 - k)))"; done
+}
+same_book() { [ "$(service_book)" = "$(panel_book)" ]; }
+wait_until same_book || {
+  diff <(service_book) <(panel_book) >&2
+  stop_on_failure "the panel's book is not the simulator's"
+}
+# 对手价: a buy at the ask, a sell at the bid.
+[ "$(probe $panel 1027)|$(probe $panel 1028)" = "8801|8800" ] ||
+  stop_on_failure "the buttons show $(probe $panel 1027) and $(probe $panel 1028)"
+openable() {
+  local buy sell
+  buy=$(probe $panel 1120) sell=$(probe $panel 1119)
+  [[ "$buy" =~ ^[1-9][0-9]*$ ]] && [[ "$sell" =~ ^[1-9][0-9]*$ ]]
+}
+wait_until openable ||
+  stop_on_failure "the openable lots read '$(probe $panel 1120)' and '$(probe $panel 1119)'"
+shot panel
+
+# A click on bid 1 takes its price; both buttons then trade at it.
+click_main $(book_at 6)
+wait_until reads $panel 1058 8800 || stop_on_failure "the price reads '$(probe $panel 1058)'"
+[ "$(probe $panel 1027)|$(probe $panel 1028)" = "8800|8800" ] ||
+  stop_on_failure "at 8800 the buttons show $(probe $panel 1027) and $(probe $panel 1028)"
+press $panel 1029  # 复位: back to 对手价
+wait_until reads $panel 1058 对手价 || stop_on_failure "复位 left the price '$(probe $panel 1058)'"
+
+# One lot bought at 对手价: it trades at the ask and lands in the lists.
+before=$(admin funds $account)
+press $panel 1027
+bought() {
+  local r
+  for ((r = 0; r < $(rows 持仓); r++)); do
+    [ "$(cell 持仓 $r 1)|$(cell 持仓 $r 2)|$(cell 持仓 $r 4)" = "ag2512|买|1" ] && return 0
+  done
+  return 1
+}
+wait_until bought || stop_on_failure "no long ag2512 position of 1 lot after the buy"
+click_main $(probe 委托 1024 item 1)
+traded() {
+  local r
+  for ((r = 0; r < $(rows 委托); r++)); do
+    [ "$(cell 委托 $r 1)|$(cell 委托 $r 2)|$(cell 委托 $r 3)|$(cell 委托 $r 8)" = \
+      "ag2512|买入|开仓|已成交" ] && return 0
+  done
+  return 1
+}
+wait_until traded || stop_on_failure "the buy is not 已成交 under 当日委托"
+[ "$(admin funds $account)" != "$before" ] || stop_on_failure "the service booked nothing"
+shot bought
+
+# 锁定: a click on a position announces its contract to every panel; the
+# locked one keeps its own.
+press $panel 1089
+wait_until reads $panel 1089 锁定 && [ "$(probe $panel 1089 checked)" = 1 ] ||
+  stop_on_failure "锁定 is not checked"
+r=$(row_of 持仓 1 cu2508) || stop_on_failure "no cu2508 position"
+click_row 持仓 "$r"
+sleep 1
+[ "$(probe $panel 1047)" = ag2512 ] || stop_on_failure "the locked panel took $(probe $panel 1047)"
+press $panel 1089
+click_row 持仓 "$r"
+wait_until reads $panel 1047 cu2508 || stop_on_failure "the unlocked panel reads '$(probe $panel 1047)'"
+
+# The figures on 账户监控 equal the service's.
+click_main $(probe "$main_title" 1024 item 1)
+funds=$(admin funds $account)
+figure() { echo "$funds" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+same() {
+  local row
+  row=$(row_of 子账号 1 $account) || return 1
+  for pair in "4 balance" "9 closeprofit" "11 margin" "12 commission"; do
+    read -r column field <<<"$pair"
+    [ "$(cell 子账号 "$row" "$column")" = "$(figure "$field")" ] || return 1
+  done
+}
+wait_until same || {
+  row=$(row_of 子账号 1 $account)
+  for pair in "4 balance" "9 closeprofit" "11 margin" "12 commission"; do
+    read -r column field <<<"$pair"
+    echo "$field: shown $(cell 子账号 "$row" "$column"), service $(figure "$field")" >&2
+  done
+  stop_on_failure "the figures of $account differ from the service's ($funds)"
+}
+
+# 系统 > 退出.
+main_menu Down Down Down Return
+"$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
+code=$("$gui" finish "$dir" "$pid" 60)
+[ "$code" = 0 ] || fail "Kestrel ended with $code"
+echo "order panels: book, buttons, openable lots, a click on a price, a buy at 对手价 traded, lock, figures equal the service's"
