@@ -85,7 +85,8 @@ bool OrderPanelCore::ReadRect(const char* key, const char* fallback, RECT* rect)
     if (!ParseSkinRect(text, values, 4) && !ParseSkinRect(fallback, values, 4)) {
         return false;
     }
-    *rect = RECT{values[0], values[1], values[0] + values[2], values[1] + values[3]};
+    *rect = RECT{values[0] + placeShift_, values[1], values[0] + values[2] + placeShift_,
+                 values[1] + values[3]};
     return true;
 }
 

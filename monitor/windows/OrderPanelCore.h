@@ -154,13 +154,17 @@ class OrderPanelCore : public PageWindow {
     SkinnedButton reset_;
     SkinnedButton pop_;
     ContractBoxMachine box_;
+    // Added to every skin rectangle's left: the ladder's controls keep their
+    // distance from the right edge.
+    int placeShift_ = 0;
     int boxLeft_ = 0;
     int boxWidth_ = 0;
     bool ready_ = false;
 
+    void PlaceCoreControls();
+
   private:
     void CreateCoreControls();
-    void PlaceCoreControls();
     void InstallKeys();
     bool KeyWanted(HWND control, UINT key) const;
     bool HandleKey(HWND control, UINT key);

@@ -1,6 +1,7 @@
 #include "windows/ProgramWindowKinds.h"
 
 #include "windows/AccountWindow.h"
+#include "windows/ClickLadder.h"
 #include "windows/LightningPanel.h"
 #include "windows/OrdersWindow.h"
 #include "windows/PositionsWindow.h"
@@ -29,6 +30,7 @@ WindowKindTable ProgramWindowKinds(TradingKernel* const* kernel) {
     table[WindowKind::Orders] = MakerOf<OrdersWindow>(kernel);
     table[WindowKind::Positions] = MakerOf<PositionsWindow>(kernel);
     table[WindowKind::OrderPanel] = MakerOf<LightningPanel>(kernel);
+    table[WindowKind::ClickLadder] = MakerOf<ClickLadder>(kernel);
     table[WindowKind::RiskRecords] = MakerOf<RecordLogWindow>(kernel);
     table[WindowKind::Operations] = MakerOf<RecordLogWindow>(kernel);
     return table;

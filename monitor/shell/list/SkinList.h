@@ -47,6 +47,8 @@ class SkinList : public Wnd {
     HWND Owner() const { return owner; }
     SkinHeader& Header() { return header; }
     int RowHeight() const { return rowHeight; }
+    // Before Attach: rows of another height than the skin's lists.
+    void SetRowHeight(int height) { rowHeight = height; }
     int ColumnCount() const;
 
     void SetRowCount(int rows);

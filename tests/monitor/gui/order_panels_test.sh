@@ -153,6 +153,85 @@ press $panel 1089
 click_row 持仓 "$r"
 wait_until reads $panel 1047 cu2508 || stop_on_failure "the unlocked panel reads '$(probe $panel 1047)'"
 
+# The ladder: one row per tick between the limits, 8900 down to 8700.
+ladder=快鼠点价下单
+steer quote ag2512 8800 8801 8800 8900 8700
+read -r X Y <<<"$(centre_of $ladder 1047 screen)"
+x mousemove --sync $((X - 20)) "$Y" click 1
+sleep 0.3
+x key End shift+Home  # over the contract another window announced
+x type --delay 80 ag2512
+wait_until reads $ladder 1047 ag2512 || stop_on_failure "the ladder's box reads '$(probe $ladder 1047)'"
+ladder_rows() { [ "$(probe $ladder $list rows)" = 201 ]; }
+wait_until ladder_rows || stop_on_failure "the ladder has $(probe $ladder $list rows) rows, not 201"
+# Row 0 the upper limit, row 200 the lower, row 100 bid 1 at the last price:
+# the level marker, the last-price mark and the colour code, then the price.
+[ "$(cell $ladder 0 2)|$(cell $ladder 100 2)|$(cell $ladder 99 2)|$(cell $ladder 200 2)" = \
+  "rnr8900|abb8800|gnr8801|fng8700" ] ||
+  stop_on_failure "the ladder reads $(cell $ladder 0 2) $(cell $ladder 100 2) $(cell $ladder 99 2) $(cell $ladder 200 2)"
+[ "$(cell $ladder 100 1)|$(cell $ladder 99 3)|$(cell $ladder 100 3)" = "10|10|" ] ||
+  stop_on_failure "the ladder's volumes read $(cell $ladder 100 1) $(cell $ladder 99 3)"
+shot ladder
+# The column's x on the screen: the hidden column, 买入栏 and 价格 lie before 卖出栏.
+ladder_x() {
+  local left _t _r _b
+  read -r left _t _r _b <<<"$(probe $ladder $list screen)"
+  echo $((left + $(probe $ladder $list colwidth 0) + $(probe $ladder $list colwidth 1) +
+    ($1 == 3 ? $(probe $ladder $list colwidth 2) : 0) + 20))
+}
+ladder_double_click() {
+  local _X Y
+  read -r _X Y <<<"$(probe $ladder $list row "$1")"
+  x windowraise "$main" windowfocus --sync "$main" 2>/dev/null
+  x mousemove --sync "$(ladder_x "$2")" "$Y" click --repeat 2 --delay 80 1
+  sleep 0.5
+}
+orders_now() { rows 委托; }
+before=$(orders_now)
+# A sell at bid 1 (row 100) trades at once.
+ladder_double_click 100 3
+sold() {
+  local r
+  for ((r = 0; r < $(rows 委托); r++)); do
+    [ "$(cell 委托 $r 1)|$(cell 委托 $r 2)|$(cell 委托 $r 4)|$(cell 委托 $r 8)" = \
+      "ag2512|卖出|8800|已成交" ] && return 0
+  done
+  return 1
+}
+wait_until sold || stop_on_failure "the ladder's sell at 8800 is not 已成交"
+[ "$(orders_now)" = $((before + 1)) ] || stop_on_failure "the ladder sent $(( $(orders_now) - before )) orders"
+
+# A double click on the long position announces its sell close: the ladder
+# is armed to sell, and a double click in 买入栏 sends nothing.
+r=$(for ((i = 0; i < $(rows 持仓); i++)); do
+  [ "$(cell 持仓 $i 1)|$(cell 持仓 $i 2)" = "ag2512|买" ] && echo $i; done | head -1)
+[ -n "$r" ] || stop_on_failure "no long ag2512 position"
+read -r X Y <<<"$(probe 持仓 $list row "$r")"
+x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
+sleep 1
+before=$(orders_now)
+ladder_double_click 99 1
+sleep 1
+[ "$(orders_now)" = "$before" ] || stop_on_failure "the armed ladder bought"
+
+# 居中 keeps the last price in view, but not while the pointer rests on the
+# ladder: the rows stay where they are until it leaves.
+[ "$(probe $ladder 1088 checked)" = 1 ] || press $ladder 1088
+centred() { [ "$(probe $ladder 1088 checked)" = 1 ]; }
+wait_until centred || stop_on_failure "居中 is not checked"
+top=$(probe $ladder $list top)
+read -r _X Y <<<"$(probe $ladder $list row 100)"
+x mousemove --sync "$(ladder_x 1)" "$Y"
+sleep 0.5
+steer quote ag2512 8860 8861 8860
+sleep 1
+[ "$(probe $ladder $list top)" = "$top" ] ||
+  stop_on_failure "the ladder moved from row $top to $(probe $ladder $list top) under the pointer"
+shot ladder-held
+click_main $(centre_of $panel 1029 screen)  # the pointer leaves for the panel's 复位
+moved() { [ "$(probe $ladder $list top)" != "$top" ]; }
+wait_until moved || stop_on_failure "the ladder did not catch up with the last price"
+
 # The figures on 账户监控 equal the service's.
 click_main $(probe "$main_title" 1024 item 1)
 funds=$(admin funds $account)
