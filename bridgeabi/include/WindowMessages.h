@@ -62,7 +62,8 @@ constexpr unsigned kSpeedTestResultMessage = 2036;
 constexpr unsigned kPanelSelector = 2037;  // WM_USER + 1013
 // What a screen reader asks the lightning panel about its painted book
 // (wParam = cell: 0..11 the prices from the upper limit down, 12..23 their
-// volumes; lParam = a BookCellReading in the panel's process). 1 when answered.
+// volumes, 24 and 25 the prices the buy and sell faces show; lParam = a
+// BookCellReading in the panel's process). 1 when answered.
 constexpr unsigned kPanelBookCell = 2038;  // WM_USER + 1014
 struct BookCellReading {
     wchar_t text[32];

@@ -4,6 +4,7 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -150,6 +151,22 @@ void ClickLadder::Centre() {
     }
 }
 
+// The last price is kept in the middle half of the page: the ladder scrolls
+// (back to the centre) only when it leaves it, not on every tick, so the rows
+// stand still under the eye while the price moves about.
+void ClickLadder::FollowLastPrice() {
+    if (list_ == nullptr || list_->RowCount() == 0) {
+        return;
+    }
+    HWND control = list_->Handle();
+    const int top = static_cast<int>(SendMessageW(control, LVM_GETTOPINDEX, 0, 0));
+    const int page = static_cast<int>(SendMessageW(control, LVM_GETCOUNTPERPAGE, 0, 0));
+    const int row = LadderRowOf(state_, state_.last);
+    if (row < top + page / 4 || row > top + page - page / 4) {
+        Centre();
+    }
+}
+
 void ClickLadder::ToggleCentre() {
     centring_.SetEnabled(!centring_.Enabled());
     SendMessageW(Item(kCentreCheck), BM_SETCHECK, centring_.Enabled() ? BST_CHECKED : BST_UNCHECKED,
@@ -171,6 +188,35 @@ void ClickLadder::TakeSelection(const ContractSelection& selection) {
     Rebuild();
 }
 
+// One band from the first to the last changed row on the screen: under Wine
+// every invalidation is a round trip to the server, a band costs one.
+void ClickLadder::RepaintRows(const std::vector<int>& rows) {
+    HWND control = list_->Handle();
+    const int top = static_cast<int>(SendMessageW(control, LVM_GETTOPINDEX, 0, 0));
+    const int last = top + static_cast<int>(SendMessageW(control, LVM_GETCOUNTPERPAGE, 0, 0));
+    int first = -1;
+    int end = -1;
+    for (int row : rows) {
+        if (row >= top && row <= last) {
+            first = first < 0 ? row : std::min(first, row);
+            end = std::max(end, row);
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    RECT upper = {LVIR_BOUNDS, 0, 0, 0};
+    RECT lower = {LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(first),
+                 reinterpret_cast<LPARAM>(&upper));
+    SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(end),
+                 reinterpret_cast<LPARAM>(&lower));
+    RECT client;
+    GetClientRect(control, &client);
+    const RECT band = {0, upper.top, client.right, lower.bottom};
+    InvalidateRect(control, &band, FALSE);
+}
+
 void ClickLadder::RepaintRow(int row) {
     if (list_ != nullptr && row >= 0) {
         SendMessageW(list_->Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(row),
@@ -185,13 +231,12 @@ void ClickLadder::OnQuoteChanged(int /*bits*/, const ContractRecord& contract) {
         return;
     }
     const LadderChange change = ApplyLadderQuote(&state_, contract.quote);
+    RepaintRows(change.rows);
+    // Following the last price scrolls what is on the screen: only the rows
+    // that come into view and the changed ones are painted.
     if (centring_.Enabled() && change.lastChanged && centring_.LastPriceMoved()) {
-        InvalidateRect(list_->Handle(), nullptr, FALSE);
-        Centre();
-        return;
-    }
-    for (int row : change.rows) {
-        RepaintRow(row);
+        UpdateWindow(list_->Handle());  // before the scroll moves the pixels
+        FollowLastPrice();
     }
     UpdateWindow(list_->Handle());
 }
@@ -240,8 +285,7 @@ void ClickLadder::OnHotCell(int row, int column) {
     RepaintRow(oldRow);
     RepaintRow(row);
     if (row < 0 && centring_.CatchUp()) {
-        InvalidateRect(list_->Handle(), nullptr, FALSE);
-        Centre();
+        FollowLastPrice();
     }
 }
 
@@ -251,8 +295,7 @@ void ClickLadder::OnButton(int row, bool down) {
     if (down) {
         pressPrice_ = row >= 0 ? LadderRowPrice(state_, row) : 0;
     } else if (centring_.CatchUp()) {
-        InvalidateRect(list_->Handle(), nullptr, FALSE);
-        Centre();
+        FollowLastPrice();
     }
 }
 

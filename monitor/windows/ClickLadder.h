@@ -45,8 +45,10 @@ class ClickLadder : public OrderPanelCore {
     void Layout();
     void Rebuild();
     void Centre();
+    void FollowLastPrice();
     void ToggleCentre();
     void RepaintRow(int row);
+    void RepaintRows(const std::vector<int>& rows);
     void DrawRow(const DRAWITEMSTRUCT& item);
     void OnDoubleClick(int row, int column);
     void OnHotCell(int row, int column);

@@ -161,19 +161,41 @@ void LightningPanel::OnContractChanged() {
 
 void LightningPanel::Refresh() {
     const ContractRecord* contract = Contract();
-    if (contract == nullptr) {
-        book_ = Book();
-        buyPrice_.clear();
-        sellPrice_.clear();
-    } else {
-        book_ = BuildBook(*contract);
-        buyPrice_ = ButtonPrice(*contract, PriceText(), '0');
-        sellPrice_ = ButtonPrice(*contract, PriceText(), '1');
+    const Book old = book_;
+    book_ = contract != nullptr ? BuildBook(*contract) : Book();
+    // Only the cells whose text or colour changed are painted again, in one
+    // rectangle around them: quotes come many times a second, and under Wine
+    // every invalidation is a round trip to the server.
+    RECT changed = {};
+    for (int cell = 0; cell < kBookCells; ++cell) {
+        const BookCell& before = old.cells[cell];
+        const BookCell& now = book_.cells[cell];
+        if (before.price != now.price || before.mood != now.mood || before.present != now.present) {
+            UnionRect(&changed, &changed, &priceRects_[cell]);
+        }
+        if (before.volume != now.volume) {
+            UnionRect(&changed, &changed, &volumeRects_[cell]);
+        }
     }
-    InvalidateRect(hwnd, nullptr, TRUE);
-    // The faces show the prices; their texts say them to a screen reader.
-    SetWindowTextW(Item(kBuyButton), buyPrice_.c_str());
-    SetWindowTextW(Item(kSellButton), sellPrice_.c_str());
+    if (!IsRectEmpty(&changed)) {
+        InvalidateRect(hwnd, &changed, FALSE);
+    }
+    const std::wstring buy = contract != nullptr ? ButtonPrice(*contract, PriceText(), '0') : L"";
+    const std::wstring sell = contract != nullptr ? ButtonPrice(*contract, PriceText(), '1') : L"";
+    if (buy != buyPrice_) {
+        buyPrice_ = buy;
+        InvalidateRect(Item(kBuyButton), nullptr, FALSE);
+    }
+    if (sell != sellPrice_) {
+        sellPrice_ = sell;
+        InvalidateRect(Item(kSellButton), nullptr, FALSE);
+    }
+}
+
+void LightningPanel::InvalidateCell(int cell) {
+    if (cell >= 0 && cell < kBookCells) {
+        InvalidateRect(hwnd, &priceRects_[cell], FALSE);
+    }
 }
 
 void LightningPanel::ResetOwn() {
@@ -368,7 +390,7 @@ void LightningPanel::PaintBook(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     for (int cell = 0; cell < kBookCells; ++cell) {
         const BookCell& c = book_.cells[cell];
-        if (c.present) {
+        if (c.present && RectVisible(dc, &priceRects_[cell])) {
             const COLORREF ink = c.mood == 'r'   ? skin.colours.buy
                                  : c.mood == 'g' ? skin.colours.sell
                                                  : skin.colours.listText;
@@ -381,7 +403,7 @@ void LightningPanel::PaintBook(HDC dc) {
             DrawTextW(dc, c.price.c_str(), static_cast<int>(c.price.size()), &rect,
                       DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        if (!c.volume.empty()) {
+        if (!c.volume.empty() && RectVisible(dc, &volumeRects_[cell])) {
             SelectObjectScope font(dc, skin.text.Get());
             SetTextColor(dc, skin.settings.consignA.volumeColor);
             RECT rect = volumeRects_[cell];
@@ -440,10 +462,15 @@ void LightningPanel::DrawFace(const DRAWITEMSTRUCT& item) {
 
 bool LightningPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
     switch (message) {
+        case WM_ERASEBKGND:
+            *result = TRUE;  // the paint lays the background of what it repaints
+            return true;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd, &paint);
-            // The skin's picture of the panel: the book's row names and lines.
+            // The background, then the skin's picture of the panel (the book's
+            // row names and lines), both clipped to what is repainted.
+            FillRect(dc, &paint.rcPaint, CurrentSkin().backGroundBrush.Get());
             DrawBitmap(dc, CurrentSkin().bitmaps.consignA.Get(), 0, 0);
             PaintBook(dc);
             EndPaint(hwnd, &paint);
@@ -477,8 +504,9 @@ bool LightningPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
         case WM_MOUSEMOVE: {
             const int hit = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             if (hit != hot_) {
+                InvalidateCell(hot_);
                 hot_ = hit;
-                InvalidateRect(hwnd, nullptr, TRUE);
+                InvalidateCell(hot_);
             }
             if (!tracking_) {
                 TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
@@ -489,8 +517,8 @@ bool LightningPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
         case WM_MOUSELEAVE:
             tracking_ = false;
             if (hot_ != -1) {
+                InvalidateCell(hot_);
                 hot_ = -1;
-                InvalidateRect(hwnd, nullptr, TRUE);
             }
             return false;
         case WM_LBUTTONDOWN: {
@@ -511,6 +539,21 @@ bool LightningPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
         case kPanelBookCell: {
             const int index = static_cast<int>(wParam);
             BookCellReading* reading = reinterpret_cast<BookCellReading*>(lParam);
+            if (reading != nullptr && (index == 2 * kBookCells || index == 2 * kBookCells + 1)) {
+                // The faces: the price each would trade at.
+                const bool buy = index == 2 * kBookCells;
+                std::swprintf(reading->text, 32, L"%ls", (buy ? buyPrice_ : sellPrice_).c_str());
+                RECT face;
+                GetWindowRect(Item(buy ? kBuyButton : kSellButton), &face);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&face), 2);
+                reading->left = face.left;
+                reading->top = face.top;
+                reading->right = face.right;
+                reading->bottom = face.bottom;
+                SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 1);
+                *result = TRUE;
+                return true;
+            }
             if (reading == nullptr || index < 0 || index >= 2 * kBookCells) {
                 SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
                 *result = TRUE;

@@ -35,6 +35,7 @@ class LightningPanel : public OrderPanelCore {
     std::wstring PriceText() const;
     void SetPriceText(const std::wstring& text);
     void Refresh();
+    void InvalidateCell(int cell);
     void PaintBook(HDC dc);
     void DrawFace(const DRAWITEMSTRUCT& item);
     // The cell (0..11) or maximum label (100 sell, 101 buy) under a point, or -1.

@@ -85,6 +85,32 @@ TEST(KernelSettings, HedgeCodeOutsideOneToThreeIsSpeculation) {
     }
 }
 
+// A window changes one setting by its key, as the file would give it.
+TEST(KernelSettings, SetByKeyAsTheFileGivesIt) {
+    struct Case {
+        const char* key;
+        int32_t value;
+        int32_t KernelSettings::*member;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"NoConfirm", 1, &KernelSettings::noConfirm, 1},
+        {"NoConfirm", 7, &KernelSettings::noConfirm, 1},  // a flag: any non-zero is 1
+        {"DefaultPrice", 2, &KernelSettings::defaultPrice, 2},
+        {"LastPriceCentered", 1, &KernelSettings::lastPriceCentered, 1},
+        {"TimeOutE", 12, &KernelSettings::timeOutE, 12},
+    };
+    for (const Case& c : cases) {
+        KernelSettings settings;
+        EXPECT_TRUE(SetKernelSetting(settings, c.key, c.value)) << c.key;
+        EXPECT_EQ(c.expected, settings.*c.member) << c.key;
+    }
+    KernelSettings settings;
+    EXPECT_FALSE(SetKernelSetting(settings, "NoSuchKey", 1));
+    EXPECT_FALSE(SetKernelSetting(settings, "noconfirm", 1));  // keys are spelled as stored
+    EXPECT_EQ(0, settings.noConfirm);
+}
+
 TEST(KernelSettings, PendingOptionsOffForTradeSystemsAboveOne) {
     ScratchDir dir;
     WriteTextFile(dir.File("user.ini"), IniOf("param", "Autopending=1\r\nPendingNotify=1\r\n"));

@@ -97,8 +97,8 @@ wait_until same_book || {
   stop_on_failure "the panel's book is not the simulator's"
 }
 # 对手价: a buy at the ask, a sell at the bid.
-[ "$(probe $panel 1027)|$(probe $panel 1028)" = "8801|8800" ] ||
-  stop_on_failure "the buttons show $(probe $panel 1027) and $(probe $panel 1028)"
+[ "$(book 24)|$(book 25)" = "8801|8800" ] ||
+  stop_on_failure "the buttons show $(book 24) and $(book 25)"
 openable() {
   local buy sell
   buy=$(probe $panel 1120) sell=$(probe $panel 1119)
@@ -111,8 +111,8 @@ shot panel
 # A click on bid 1 takes its price; both buttons then trade at it.
 click_main $(book_at 6)
 wait_until reads $panel 1058 8800 || stop_on_failure "the price reads '$(probe $panel 1058)'"
-[ "$(probe $panel 1027)|$(probe $panel 1028)" = "8800|8800" ] ||
-  stop_on_failure "at 8800 the buttons show $(probe $panel 1027) and $(probe $panel 1028)"
+[ "$(book 24)|$(book 25)" = "8800|8800" ] ||
+  stop_on_failure "at 8800 the buttons show $(book 24) and $(book 25)"
 press $panel 1029  # 复位: back to 对手价
 wait_until reads $panel 1058 对手价 || stop_on_failure "复位 left the price '$(probe $panel 1058)'"
 

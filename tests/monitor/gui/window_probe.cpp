@@ -19,8 +19,9 @@
 //   window_probe TITLE parent     the title of the window's parent, "-" for a top-level window
 //   window_probe TITLE topmost    1 when the window stays on top, else 0
 //   window_probe TITLE book N     an order panel's book cell N (0..11 prices, 12..23
-//                                 volumes): "TEXT" on the first line, its centre on
-//                                 the screen "X Y" on the second
+//                                 volumes, 24 and 25 the buy and sell faces' prices):
+//                                 "TEXT" on the first line, its centre on the screen
+//                                 "X Y" on the second
 //   window_probe --menu           exits with 0 while a popup menu is shown
 // The control is the window's own child with that ID, else the first visible
 // descendant with it.
