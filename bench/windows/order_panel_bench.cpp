@@ -1,10 +1,10 @@
 // The click-price ladder under Wine over one contract of 881 ticks between
-// its limits: the cost of one quote with the repaint of the rows it changes,
-// for a quote that changes one level's lots and for one that moves the whole
-// book a tick (centring off), the latter with the ladder following the last
-// price (centring on), and the process's share of a core over a steady 100
-// quotes a second moving the book; then the lightning panel's cost of one
-// quote.
+// its limits: the mean cost of one quote in a burst of 2,000 with the paints
+// it causes (the window gathers them, at most one per 16 ms), for quotes that
+// change one level's lots and for quotes that move the whole book a tick
+// (centring off), the latter with the ladder following the last price
+// (centring on), and the process's share of a core over a steady 100 quotes
+// a second moving the book; then the lightning panel's cost of one quote.
 //   order_panel_bench.exe PROGRAM_DIR [seconds]   (default 60 s of steady quotes)
 #include <windows.h>
 // after windows.h
@@ -80,6 +80,16 @@ PageWindow* MakePanel(PageFrame& frame, int kind) {
     return window;
 }
 
+// After a burst: the gathered quotes painted at the next tick.
+void Settle(HWND painted) {
+    const double until = Now() + 40;
+    while (Now() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
+    UpdateWindow(painted);
+}
+
 // The mean cost of one quote notification with its repaint: the last price
 // walks a tick up and down over a range of 40 ticks.
 double QuoteCost(PageFrame& frame, ContractRecord& contract, HWND painted, int quotes) {
@@ -88,8 +98,9 @@ double QuoteCost(PageFrame& frame, ContractRecord& contract, HWND painted, int q
         const int step = i % 80 < 40 ? i % 40 : 40 - i % 40;
         PutQuote(contract, kPreSettlement + step * 1000);
         frame.Forward(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<LPARAM>(&contract));
-        UpdateWindow(painted);
+        Pump();
     }
+    Settle(painted);
     return (Now() - start) / quotes;
 }
 
@@ -100,8 +111,9 @@ double LotsCost(PageFrame& frame, ContractRecord& contract, HWND painted, int qu
     for (int i = 0; i < quotes; ++i) {
         contract.quote.bids[i % 5].volume = 10 + i % 7;
         frame.Forward(kNotifyQuote, kQuoteLastChanged, reinterpret_cast<LPARAM>(&contract));
-        UpdateWindow(painted);
+        Pump();
     }
+    Settle(painted);
     return (Now() - start) / quotes;
 }
 

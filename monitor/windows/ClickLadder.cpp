@@ -231,14 +231,30 @@ void ClickLadder::OnQuoteChanged(int /*bits*/, const ContractRecord& contract) {
         return;
     }
     const LadderChange change = ApplyLadderQuote(&state_, contract.quote);
-    RepaintRows(change.rows);
-    // Following the last price scrolls what is on the screen: only the rows
-    // that come into view and the changed ones are painted.
+    pendingRows_.insert(pendingRows_.end(), change.rows.begin(), change.rows.end());
     if (centring_.Enabled() && change.lastChanged && centring_.LastPriceMoved()) {
-        UpdateWindow(list_->Handle());  // before the scroll moves the pixels
-        FollowLastPrice();
+        pendingCentre_ = true;
     }
+    if (QuoteArrived()) {
+        FlushQuotePaint();
+    }
+}
+
+void ClickLadder::FlushQuotePaint() {
+    if (list_ == nullptr) {
+        return;
+    }
+    RepaintRows(pendingRows_);
+    pendingRows_.clear();
     UpdateWindow(list_->Handle());
+    // Following the last price scrolls what is on the screen: only the rows
+    // that come into view are painted (after the changed ones, before the
+    // scroll moves the pixels).
+    if (pendingCentre_) {
+        pendingCentre_ = false;
+        FollowLastPrice();
+        UpdateWindow(list_->Handle());
+    }
 }
 
 void ClickLadder::OnMaxVolumeAnswer(const MaxVolumeEvent& answer) {

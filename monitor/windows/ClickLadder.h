@@ -6,6 +6,7 @@
 // the pointer rests on it or a button is held, so a click lands on the price
 // the user saw.
 #include <memory>
+#include <vector>
 
 #include "shell/list/ListScrollBars.h"
 #include "shell/list/SkinList.h"
@@ -40,6 +41,7 @@ class ClickLadder : public OrderPanelCore {
     PanelControl OwnControlOf(HWND focused) const override;
     HWND OwnControl(PanelControl control) const override;
     std::wstring OpenablePriceText() const override;
+    void FlushQuotePaint() override;
 
   private:
     void Layout();
@@ -63,5 +65,7 @@ class ClickLadder : public OrderPanelCore {
     int hotRow_ = -1;
     int hotColumn_ = -1;
     int32_t pressPrice_ = 0;
+    std::vector<int> pendingRows_;  // rows quotes changed since the last paint
+    bool pendingCentre_ = false;
     bool pressed_ = false;
 };

@@ -221,9 +221,15 @@ void LightningPanel::TakeSelection(const ContractSelection& selection) {
 
 void LightningPanel::OnQuoteChanged(int /*bits*/, const ContractRecord& contract) {
     const ContractRecord* mine = Contract();
-    if (mine != nullptr && FieldText(mine->instrument) == FieldText(contract.instrument)) {
-        Refresh();
+    if (mine != nullptr && FieldText(mine->instrument) == FieldText(contract.instrument) &&
+        QuoteArrived()) {
+        FlushQuotePaint();
     }
+}
+
+void LightningPanel::FlushQuotePaint() {
+    Refresh();
+    UpdateWindow(hwnd);
 }
 
 void LightningPanel::OnMaxVolumeAnswer(const MaxVolumeEvent& answer) {

@@ -30,6 +30,7 @@ class LightningPanel : public OrderPanelCore {
     PanelControl OwnControlOf(HWND focused) const override;
     HWND OwnControl(PanelControl control) const override;
     std::wstring OpenablePriceText() const override;
+    void FlushQuotePaint() override;
 
   private:
     std::wstring PriceText() const;

@@ -484,6 +484,37 @@ void OrderPanelCore::LeaveBox() {
     OnContractChanged();
 }
 
+namespace {
+
+constexpr UINT_PTR kQuotePaintTimer = 7101;
+constexpr UINT kQuotePaintMs = 16;
+
+}  // namespace
+
+bool OrderPanelCore::QuoteArrived() {
+    if (quoteTicking_) {
+        quoteWaiting_ = true;
+        return false;
+    }
+    quoteTicking_ = SetTimer(hwnd, kQuotePaintTimer, kQuotePaintMs, nullptr) != 0;
+    return true;
+}
+
+bool OrderPanelCore::OnTimer(UINT_PTR id) {
+    if (id != kQuotePaintTimer) {
+        return PageWindow::OnTimer(id);
+    }
+    if (quoteWaiting_) {
+        quoteWaiting_ = false;
+        FlushQuotePaint();
+    } else {
+        // A quiet tick: the next quote is painted at once again.
+        KillTimer(hwnd, kQuotePaintTimer);
+        quoteTicking_ = false;
+    }
+    return true;
+}
+
 void OrderPanelCore::ShowVolumeSelector() {
     // Nine volumes in three rows of three, just below the edit.
     static const int kVolumes[9] = {1, 2, 3, 5, 10, 20, 50, 100, 200};

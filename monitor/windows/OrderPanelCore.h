@@ -101,6 +101,14 @@ class OrderPanelCore : public PageWindow {
     virtual void TakeSelection(const ContractSelection& selection) = 0;
     // The kind's own selector (the price words), asked for by kPanelSelector 1.
     virtual void ShowOwnSelector() {}
+
+    // Quotes come in bursts: the first after a quiet spell is painted at once,
+    // the ones after it gather until the next 16 ms tick paints them together
+    // (FlushQuotePaint), so a window repaints at most once per tick whatever
+    // the rate. QuoteArrived tells whether to paint now.
+    bool QuoteArrived();
+    virtual void FlushQuotePaint() = 0;
+    bool OnTimer(UINT_PTR id) override;
     virtual PanelControl OwnControlOf(HWND focused) const {
         (void)focused;
         return PanelControl::None;
@@ -154,6 +162,8 @@ class OrderPanelCore : public PageWindow {
     SkinnedButton reset_;
     SkinnedButton pop_;
     ContractBoxMachine box_;
+    bool quoteTicking_ = false;  // the 16 ms tick runs
+    bool quoteWaiting_ = false;  // a quote came since the last paint
     // Added to every skin rectangle's left: the ladder's controls keep their
     // distance from the right edge.
     int placeShift_ = 0;
