@@ -1,7 +1,9 @@
 #pragma once
-// What the window benches share: the clock in milliseconds, a message pump,
-// and a sink that drops the kernel's notices.
+// What the window benches share: the clock and the process's CPU time in
+// milliseconds, a message pump, and a sink that drops the kernel's notices.
 #include <windows.h>
+
+#include <cstdint>
 
 #include "model/MessageSink.h"
 
@@ -12,6 +14,18 @@ inline double Now() {
     QueryPerformanceCounter(&counter);
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// The process's user and kernel time so far, in milliseconds.
+inline double ProcessCpuMs() {
+    FILETIME created, exited, kernelTime, userTime;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernelTime, &userTime);
+    const auto ms = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime) /
+               10000.0;
+    };
+    return ms(kernelTime) + ms(userTime);
 }
 
 // Dispatches every message waiting.

@@ -29,6 +29,7 @@
 namespace {
 
 using windowbench::Now;
+using windowbench::ProcessCpuMs;
 using windowbench::Pump;
 using windowbench::QuietSink;
 
@@ -115,17 +116,6 @@ double LotsCost(PageFrame& frame, ContractRecord& contract, HWND painted, int qu
     }
     Settle(painted);
     return (Now() - start) / quotes;
-}
-
-double ProcessCpuMs() {
-    FILETIME created, exited, kernelTime, userTime;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernelTime, &userTime);
-    const auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
-                                   t.dwLowDateTime) /
-               10000.0;
-    };
-    return ms(kernelTime) + ms(userTime);
 }
 
 // 100 quotes a second for the given time, the loop waiting for messages

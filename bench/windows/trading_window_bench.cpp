@@ -33,6 +33,7 @@
 namespace {
 
 using windowbench::Now;
+using windowbench::ProcessCpuMs;
 using windowbench::Pump;
 using windowbench::QuietSink;
 
@@ -150,18 +151,6 @@ void RunOrders(PageFrame& frame, AccountNode& account) {
         "orders %6d: made and filled on 可撤 (%d rows) %.1f ms, 当日委托 %.1f ms, "
         "one change %.3f ms, burst of %d %.1f ms, refill %.1f ms\n",
         count, cancellable, fill, today, one, changes, burst, refill);
-}
-
-// The process's user and kernel time so far.
-double ProcessCpuMs() {
-    FILETIME created, exited, kernelTime, userTime;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernelTime, &userTime);
-    const auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
-                                   t.dwLowDateTime) /
-               10000.0;
-    };
-    return ms(kernelTime) + ms(userTime);
 }
 
 void RunPositions(PageFrame& frame, AccountNode& account, double steadySeconds) {

@@ -56,44 +56,9 @@ void LightningPanel::CreateOwnControls() {
     MakeControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kLabel1119);
     MakeControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kLabel1120);
     SetPriceText(PriceWordText(DefaultPriceWord(kernel.Settings().defaultPrice)));
-    auto filter = [this](HWND control) {
-        SkinnedControl::KeyFilter keys;
-        keys.wants = [this, control](UINT key) {
-            const PanelKey k = key == VK_RETURN  ? PanelKey::Enter
-                               : key == VK_DOWN  ? PanelKey::Down
-                               : key == VK_UP    ? PanelKey::Up
-                               : key == VK_LEFT  ? PanelKey::Left
-                               : key == VK_RIGHT ? PanelKey::Right
-                                                 : PanelKey::Other;
-            return PanelKeyTarget(PanelKind::Lightning, OwnControlOf(control), k, RadiosEnabled())
-                .handled;
-        };
-        keys.handle = [this, control](UINT key) {
-            const PanelKey k = key == VK_RETURN  ? PanelKey::Enter
-                               : key == VK_DOWN  ? PanelKey::Down
-                               : key == VK_UP    ? PanelKey::Up
-                               : key == VK_LEFT  ? PanelKey::Left
-                               : key == VK_RIGHT ? PanelKey::Right
-                                                 : PanelKey::Other;
-            const PanelKeyAction action =
-                PanelKeyTarget(PanelKind::Lightning, OwnControlOf(control), k, RadiosEnabled());
-            if (!action.handled) {
-                return false;
-            }
-            if (action.wheel != 0) {
-                PostMessageW(control, WM_MOUSEHWHEEL, MAKEWPARAM(0, action.wheel), 0);
-            }
-            if (HWND target = action.focus == PanelControl::VolumeEdit ? Item(kVolumeEdit)
-                                                                       : OwnControl(action.focus)) {
-                SetFocus(target);
-            }
-            return true;
-        };
-        return keys;
-    };
-    priceEdit_.SetKeyFilter(filter(priceEdit_.Handle()));
-    buy_.SetKeyFilter(filter(buy_.Handle()));
-    sell_.SetKeyFilter(filter(sell_.Handle()));
+    FilterKeys(priceEdit_);
+    FilterKeys(buy_);
+    FilterKeys(sell_);
 }
 
 void LightningPanel::PlaceOwnControls() {

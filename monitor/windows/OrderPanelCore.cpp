@@ -742,17 +742,19 @@ void OrderPanelCore::OnContractSelected(const ContractSelection& selection) {
 
 // The keys that move the focus, seen by each control before the dialog.
 void OrderPanelCore::InstallKeys() {
-    auto filter = [this](HWND control) {
-        SkinnedControl::KeyFilter keys;
-        keys.wants = [this, control](UINT key) { return KeyWanted(control, key); };
-        keys.handle = [this, control](UINT key) { return HandleKey(control, key); };
-        return keys;
-    };
-    comboEdit_.SetKeyFilter(filter(comboEdit_.Handle()));
+    FilterKeys(comboEdit_);
     for (SkinnedCheck& radio : radios_) {
-        radio.SetKeyFilter(filter(radio.Handle()));
+        FilterKeys(radio);
     }
-    volumeEdit_.SetKeyFilter(filter(volumeEdit_.Handle()));
+    FilterKeys(volumeEdit_);
+}
+
+void OrderPanelCore::FilterKeys(SkinnedControl& control) {
+    HWND handle = control.Handle();
+    SkinnedControl::KeyFilter keys;
+    keys.wants = [this, handle](UINT key) { return KeyWanted(handle, key); };
+    keys.handle = [this, handle](UINT key) { return HandleKey(handle, key); };
+    control.SetKeyFilter(std::move(keys));
 }
 
 PanelControl OrderPanelCore::ControlOf(HWND control) const {

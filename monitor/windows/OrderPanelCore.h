@@ -120,6 +120,8 @@ class OrderPanelCore : public PageWindow {
 
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
     HWND MakeControl(const wchar_t* kind, const wchar_t* text, DWORD style, int id);
+    // The control hands the keys that move the focus to the panel first.
+    void FilterKeys(SkinnedControl& control);
     // Places a control from the kind's skin section ("%i,%i,%i,%i").
     void Place(int id, const char* key, const char* fallback, bool keepHeight = false);
     bool ReadRect(const char* key, const char* fallback, RECT* rect) const;

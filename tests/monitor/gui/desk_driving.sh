@@ -1,6 +1,7 @@
 # Shared by the driven tests of the logged-in QorAdmin (sourced after driven.sh,
 # with main_title set and $main the main window once it is up): mouse, keys,
-# screenshots, pixels and the main menu.
+# screenshots, pixels, the main menu and the windows' lists (the list control
+# $list, 1133 unless the test sets it).
 stop_on_failure() {
   [ -n "${main:-}" ] && "$gui" shot "$dir" "$out/shots/failure.png" 2>/dev/null
   fail "$@"
@@ -91,4 +92,32 @@ warning_in_front() {
     -fx '(r > 0.75 && g > 0.4 && b < 0.35) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
   echo "warning icon: ${yellow:-0} pixels at $left,$top" >&2
   [ "${yellow:-0}" -ge 50 ]
+}
+# The lists of the windows: a cell's text, the row count, the first row whose
+# cell in COLUMN reads TEXT, a click and a double click on a row.
+cell() { probe "$1" "${list:-1133}" cell "$2" "$3"; }
+rows() { probe "$1" "${list:-1133}" rows; }
+row_of() {
+  local count r
+  count=$(rows "$1") || return 1
+  for ((r = 0; r < count; r++)); do
+    [ "$(cell "$1" $r "$2")" = "$3" ] && { echo $r; return 0; }
+  done
+  return 1
+}
+click_row() {
+  # shellcheck disable=SC2046
+  click_main $(probe "$1" "${list:-1133}" row "$2")
+}
+double_click_row() {
+  local X Y
+  read -r X Y <<<"$(probe "$1" "${list:-1133}" row "$2")"
+  x windowraise "$main" windowfocus --sync "$main" 2>/dev/null
+  x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
+  sleep 0.5
+}
+# A click on the centre of a window's control.
+press() {
+  # shellcheck disable=SC2046
+  click_main $(centre_of "$1" "$2" screen)
 }

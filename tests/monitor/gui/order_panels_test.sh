@@ -22,24 +22,6 @@ list=1133
 panel=闪电手下单
 account=1000001
 
-cell() { probe "$1" $list cell "$2" "$3"; }
-rows() { probe "$1" $list rows; }
-row_of() {
-  local count r
-  count=$(rows "$1") || return 1
-  for ((r = 0; r < count; r++)); do
-    [ "$(cell "$1" $r "$2")" = "$3" ] && { echo $r; return 0; }
-  done
-  return 1
-}
-click_row() {
-  # shellcheck disable=SC2046
-  click_main $(probe "$1" $list row "$2")
-}
-press() {
-  # shellcheck disable=SC2046
-  click_main $(centre_of "$1" "$2" screen)
-}
 # The text of a book cell (0..11 prices from the upper limit down, 12..23 volumes).
 book() { probe $panel book "$1" | sed -n 1p; }
 book_at() { probe $panel book "$1" | sed -n 2p; }
@@ -206,9 +188,8 @@ wait_until sold || stop_on_failure "the ladder's sell at 8800 is not 已成交"
 r=$(for ((i = 0; i < $(rows 持仓); i++)); do
   [ "$(cell 持仓 $i 1)|$(cell 持仓 $i 2)" = "ag2512|买" ] && echo $i; done | head -1)
 [ -n "$r" ] || stop_on_failure "no long ag2512 position"
-read -r X Y <<<"$(probe 持仓 $list row "$r")"
-x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
-sleep 1
+double_click_row 持仓 "$r"
+sleep 0.5
 before=$(orders_now)
 ladder_double_click 99 1
 sleep 1

@@ -23,32 +23,6 @@ source "$(dirname "$0")/desk_driving.sh"
 list=1133
 account=1000001  # holds cu2508 long 2 (yesterday's) and rb2510 short 10 (today's)
 
-cell() { probe "$1" $list cell "$2" "$3"; }
-rows() { probe "$1" $list rows; }
-# The first row of the window's list whose cell in COLUMN reads TEXT.
-row_of() {
-  local count r
-  count=$(rows "$1") || return 1
-  for ((r = 0; r < count; r++)); do
-    [ "$(cell "$1" $r "$2")" = "$3" ] && { echo $r; return 0; }
-  done
-  return 1
-}
-click_row() {
-  # shellcheck disable=SC2046
-  click_main $(probe "$1" $list row "$2")
-}
-double_click_row() {
-  local X Y
-  read -r X Y <<<"$(probe "$1" $list row "$2")"
-  x windowraise "$main" windowfocus --sync "$main" 2>/dev/null
-  x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
-  sleep 0.5
-}
-press() {
-  # shellcheck disable=SC2046
-  click_main $(centre_of "$1" "$2" screen)
-}
 # A box of the program with that title, answered with Return once its text
 # was checked to hold TEXT.
 answer_box() {
