@@ -5,6 +5,7 @@
 // (centring off), the latter with the ladder following the last price
 // (centring on), and the process's share of a core over a steady 100 quotes
 // a second moving the book; then the lightning panel's cost of one quote.
+// Last, the time from a double click on the ladder to the bridge's OrderInsert.
 //   order_panel_bench.exe PROGRAM_DIR [seconds]   (default 60 s of steady quotes)
 #include <windows.h>
 // after windows.h
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "KernelTestSupport.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
+#include "kernel/OrderDesk.h"
 #include "kernel/TimeSource.h"
 #include "kernel/TradingKernel.h"
 #include "ledger/QuoteRules.h"
@@ -140,6 +143,109 @@ double SteadyShare(PageFrame& frame, ContractRecord& contract, double seconds) {
     return (ProcessCpuMs() - cpuBefore) / (Now() - wallStart) * 100.0;
 }
 
+// The order desk's questions answered yes at once; nothing is shown.
+class YesPrompt : public OrderPrompt {
+  public:
+    bool Confirm(const std::wstring&) override { return true; }
+    void ShowError(const std::wstring&) override { ++errors; }
+    int errors = 0;
+};
+
+double g_insertStamp = 0;  // when the bridge was asked to insert the last order
+
+// From the double click (the mouse messages sent to the ladder's list) to the
+// bridge's OrderInsert, over a kernel bound to a bridge table that stamps the
+// time, 一键下单 on: the program's own time for an order.
+void RunOrderTiming() {
+    ScratchDir dir;
+    ManualTime time;
+    RecordingSink sink;
+    TradeBridgeApi api = MakeFakeBridgeApi();
+    FakeBridge().investorId = "8001";
+    api.OrderInsert = [](int, const char*, const ContractRecord*, double, int, char, char, char,
+                         char, int* number, char*) {
+        g_insertStamp = Now();
+        *number = 1;
+        return 0;
+    };
+    KernelEnvironment env;
+    env.time = &time;
+    env.sink = &sink;
+    env.programDirectory = dir.Path();
+    env.userRoot = dir.Path();
+    env.bridgeTable = &api;
+    TradingKernel kernel(env);
+    if (!kernel.Create() || !kernel.Start()) {
+        std::printf("order timing: the kernel did not start\n");
+        return;
+    }
+    CreateDirectoryA((dir.Path() + "8001").c_str(), nullptr);
+    WriteTextFile(dir.File("8001\\qoradmin.ini"), "[param]\r\nNoConfirm=1\r\n");
+    kernel.LoadUserSettings();
+    AccountNode* account = MakeAccount(kernel);
+    kernel.selectedAccount = account;
+    kernel.loaded = 1;
+    ContractRecord& contract = account->contracts[0];
+    PutQuote(contract, kPreSettlement);
+    YesPrompt prompt;
+    OrderDesk desk(kernel, prompt);
+    desk.Install();
+    kernel.orderDesk = &desk;
+    TradingKernel* pointer = &kernel;
+    const WindowKindTable kinds = ProgramWindowKinds(&pointer);
+    Host host;
+    host.Create(L"QorPanelBench", L"order timing", WS_POPUP | WS_VISIBLE, 0, 0, 0, 600, 800,
+                nullptr);
+    DiskPageStore store;
+    PageFrame frame(kinds, store, [] { return false; });
+    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+        std::printf("order timing: no page frame\n");
+        return;
+    }
+    MoveWindow(frame.Handle(), 0, 0, 600, 800, TRUE);
+    Pump();
+    auto* ladder = dynamic_cast<ClickLadder*>(MakePanel(frame, 6));
+    if (ladder == nullptr) {
+        std::printf("order timing: the ladder was not made\n");
+        return;
+    }
+    HWND list = GetDlgItem(ladder->Handle(), OrderPanelCore::kLadderList);
+    UpdateWindow(list);
+    // Bid 1's row in 卖出栏: a sell at the bid.
+    const int row = LadderRowOf(ladder->State(), kPreSettlement);
+    RECT cell = {};
+    cell.top = kLadderSell;
+    cell.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&cell));
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    const int orders = 200;
+    double total = 0;
+    double worst = 0;
+    int sent = 0;
+    for (int i = 0; i < orders; ++i) {
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        g_insertStamp = 0;
+        const double start = Now();
+        SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        if (g_insertStamp > 0) {
+            const double took = g_insertStamp - start;
+            total += took;
+            worst = took > worst ? took : worst;
+            ++sent;
+        }
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+    std::printf(
+        "double click to OrderInsert: %d of %d orders sent, mean %.3f ms, worst %.3f ms "
+        "(%d refusals shown)\n",
+        sent, orders, sent > 0 ? total / sent : 0.0, worst, prompt.errors);
+    kernel.orderDesk = nullptr;
+    kernel.selectedAccount = nullptr;
+}
+
 void Run(double seconds) {
     QuietSink sink;
     SystemTimeSource time;
@@ -208,5 +314,6 @@ int wmain(int argc, wchar_t** argv) {
     InitCommonControls();
     LoadSkin(nullptr, ".\\");
     Run(argc > 2 ? std::wcstod(argv[2], nullptr) : 60);
+    RunOrderTiming();
     return 0;
 }
