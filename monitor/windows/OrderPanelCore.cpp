@@ -157,7 +157,9 @@ void OrderPanelCore::PlaceCoreControls() {
     GetWindowRect(Item(kContractBox), &box);
     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&box), 2);
     boxLeft_ = box.left;
+    boxTop_ = box.top;
     boxWidth_ = box.right - box.left;
+    boxHeight_ = box.bottom - box.top;
     Place(kLockCheck, "CheckLock", "221,48,54,16");
     Place(kRadioOpen, "RadioOpen", "57,48,54,16");
     Place(kRadioClose, "RadioClose", "121,48,54,16");
@@ -428,13 +430,8 @@ void OrderPanelCore::OnBoxDropDown() {
 
 void OrderPanelCore::AdjustBoxWidth() {
     const size_t length = ContractText().size();
-    RECT box;
-    GetWindowRect(Item(kContractBox), &box);
-    MoveWindow(Item(kContractBox), ContractBoxLeft(boxLeft_, length), boxLeft_ == 0 ? 0 : [&] {
-        POINT top = {box.left, box.top};
-        ScreenToClient(hwnd, &top);
-        return static_cast<int>(top.y);
-    }(), ContractBoxWidth(boxWidth_, length), box.bottom - box.top, TRUE);
+    MoveWindow(Item(kContractBox), ContractBoxLeft(boxLeft_, length), boxTop_,
+               ContractBoxWidth(boxWidth_, length), boxHeight_, TRUE);
 }
 
 void OrderPanelCore::OnBoxEditChanged() {

@@ -169,8 +169,11 @@ class OrderPanelCore : public PageWindow {
     // Added to every skin rectangle's left: the ladder's controls keep their
     // distance from the right edge.
     int placeShift_ = 0;
+    // The contract box as the skin places it, before any widening.
     int boxLeft_ = 0;
+    int boxTop_ = 0;
     int boxWidth_ = 0;
+    int boxHeight_ = 0;
     bool ready_ = false;
 
     void PlaceCoreControls();
