@@ -38,6 +38,26 @@ using windowbench::QuietSink;
 
 class Host : public Wnd {};
 
+// A page frame of 600 x 800 with one blank window, in a window of its own.
+struct BenchPage {
+    explicit BenchPage(const WindowKindTable& kinds) : frame(kinds, store, [] { return false; }) {}
+    bool Open() {
+        static const bool registered = Wnd::RegisterClass(L"QorPanelBench");
+        (void)registered;
+        host.Create(L"QorPanelBench", L"panel bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 600, 800,
+                    nullptr);
+        if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+            return false;
+        }
+        MoveWindow(frame.Handle(), 0, 0, 600, 800, TRUE);
+        Pump();
+        return true;
+    }
+    Host host;
+    DiskPageStore store;
+    PageFrame frame;
+};
+
 constexpr int32_t kPreSettlement = 8800000;  // thousandths
 
 // One sub-account whose contract table holds ag2512: tick 1, limits ±5 %.
@@ -193,17 +213,12 @@ void RunOrderTiming() {
     kernel.orderDesk = &desk;
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
-    Host host;
-    host.Create(L"QorPanelBench", L"order timing", WS_POPUP | WS_VISIBLE, 0, 0, 0, 600, 800,
-                nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open()) {
         std::printf("order timing: no page frame\n");
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 600, 800, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
     auto* ladder = dynamic_cast<ClickLadder*>(MakePanel(frame, 6));
     if (ladder == nullptr) {
         std::printf("order timing: the ladder was not made\n");
@@ -260,18 +275,12 @@ void Run(double seconds) {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
-    Host host;
-    Wnd::RegisterClass(L"QorPanelBench");
-    host.Create(L"QorPanelBench", L"panel bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 600, 800,
-                nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open()) {
         std::printf("no page frame\n");
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 600, 800, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
 
     auto* ladder = dynamic_cast<ClickLadder*>(MakePanel(frame, 6));
     if (ladder == nullptr) {

@@ -5,18 +5,14 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "windows/OrderBook.h"
+
 namespace {
 
 constexpr int kLevels = 5;
 
 const wchar_t* const kBidLabels[kLevels] = {L"买一", L"买二", L"买三", L"买四", L"买五"};
 const wchar_t* const kAskLabels[kLevels] = {L"卖一", L"卖二", L"卖三", L"卖四", L"卖五"};
-
-// A book level stands on the ladder when it has a price; a combination's
-// spread may be 0 or negative, so there the volume tells.
-bool LevelPresent(const QuoteLevel& level, bool combination) {
-    return level.price != 0 || (combination && level.volume > 0);
-}
 
 // The level (0..4) of the side whose price is the row's, else -1.
 int LevelAt(const QuoteLevel (&levels)[kLevels], int32_t price, bool combination) {
@@ -73,10 +69,7 @@ LadderState LadderStateOf(const ContractRecord& contract) {
     const QuoteRecord& quote = contract.quote;
     state.combination = contract.productClass == '3';
     state.decimals = contract.priceDecimals;
-    if (contract.priceTick > 0) {
-        const double tick = contract.priceTick * 1000 + 0.1;
-        state.tick = tick >= 2147483647.0 ? 0 : static_cast<int32_t>(tick);
-    }
+    state.tick = TickThousandths(contract);
     state.preSettlement = quote.preSettlement;
     state.last = quote.last;
     state.lower = quote.lowerLimit;

@@ -63,15 +63,7 @@ void LightningPanel::CreateOwnControls() {
 
 void LightningPanel::PlaceOwnControls() {
     RECT price;
-    if (ReadRect("EditPrice", "57,111,122,21", &price)) {
-        BITMAP spin = {};
-        GetObjectW(CurrentSkin().bitmaps.spin[0].Get(), sizeof spin, &spin);
-        const int spinWidth = spin.bmWidth > 0 ? spin.bmWidth : 16;
-        MoveWindow(Item(kPriceEdit), price.left, price.top, price.right - price.left - spinWidth,
-                   price.bottom - price.top, FALSE);
-        MoveWindow(Item(kPriceSpin), price.right - spinWidth, price.top, spinWidth,
-                   price.bottom - price.top, FALSE);
-    }
+    PlaceWithSpin(kPriceEdit, kPriceSpin, "EditPrice", "57,111,122,21", &price);
     Place(kBuyButton, "ButtonBuy", "65,149,80,58");
     Place(kSellButton, "ButtonSell", "149,149,80,58");
     Place(kLabel1118, "MaxVolume1", "177,99,12,12");
@@ -272,9 +264,6 @@ PanelControl LightningPanel::OwnControlOf(HWND focused) const {
     }
     if (focused == Item(kSellButton)) {
         return PanelControl::SellButton;
-    }
-    if (focused == Item(kVolumeEdit)) {
-        return PanelControl::VolumeEdit;
     }
     return PanelControl::None;
 }

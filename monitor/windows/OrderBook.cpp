@@ -10,20 +10,6 @@ bool IsCombination(const ContractRecord& contract) {
     return contract.productClass == '3';
 }
 
-// A level of the quote is in the book when it has a price; a combination's
-// spread may be 0 or negative, so there the volume tells.
-bool LevelPresent(const QuoteLevel& level, bool combination) {
-    return level.price != 0 || (combination && level.volume > 0);
-}
-
-int32_t TickOf(const ContractRecord& contract) {
-    if (!(contract.priceTick > 0)) {
-        return 0;
-    }
-    const double tick = contract.priceTick * 1000 + 0.1;
-    return tick >= 2147483647.0 ? 0 : static_cast<int32_t>(tick);
-}
-
 char Mood(int32_t price, int32_t preSettlement) {
     if (price > preSettlement) {
         return 'r';
@@ -62,6 +48,18 @@ void FillSynthetic(Book* book, const ContractRecord& contract, int32_t first, in
 }
 
 }  // namespace
+
+bool LevelPresent(const QuoteLevel& level, bool combination) {
+    return level.price != 0 || (combination && level.volume > 0);
+}
+
+int32_t TickThousandths(const ContractRecord& contract) {
+    if (!(contract.priceTick > 0)) {
+        return 0;
+    }
+    const double tick = contract.priceTick * 1000 + 0.1;
+    return tick >= 2147483647.0 ? 0 : static_cast<int32_t>(tick);
+}
 
 std::wstring FormatThousandths(int32_t thousandths, int decimals) {
     if (decimals < 0) {
@@ -107,7 +105,7 @@ Book BuildBook(const ContractRecord& contract) {
         return book;
     }
 
-    const int32_t tick = TickOf(contract);
+    const int32_t tick = TickThousandths(contract);
     if (tick <= 0) {
         return book;
     }

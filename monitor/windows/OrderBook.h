@@ -45,3 +45,10 @@ Book BuildBook(const ContractRecord& contract);
 // "%.*f" of thousandths with the contract's decimals (0.0000001 added first,
 // away from 0 for a negative price).
 std::wstring FormatThousandths(int32_t thousandths, int decimals);
+
+// A level of a quote is in the book when it has a price; a combination's
+// spread may be 0 or negative, so there the volume tells.
+bool LevelPresent(const QuoteLevel& level, bool combination);
+// The contract's tick in thousandths (tick × 1000 + 0.1, truncated); 0 for
+// a tick that is not above 0 or does not fit.
+int32_t TickThousandths(const ContractRecord& contract);

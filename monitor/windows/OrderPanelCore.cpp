@@ -167,19 +167,26 @@ void OrderPanelCore::PlaceCoreControls() {
     Place(kAutoCheck, "CheckAuto", "221,48,54,16");
     Place(kResetButton, "ButtonRest", "11,149,50,26");
     Place(kPopButton, "ButtonPop", "365,0,15,12");
-    // The volume edit with its spin at the right end, the spin as wide as the skin's bitmap.
     RECT volume;
-    if (ReadRect("EditVolume", "57,76,122,21", &volume)) {
-        BITMAP spin = {};
-        GetObjectW(CurrentSkin().bitmaps.spin[0].Get(), sizeof spin, &spin);
-        const int spinWidth = spin.bmWidth > 0 ? spin.bmWidth : 16;
-        MoveWindow(Item(kVolumeEdit), volume.left, volume.top,
-                   volume.right - volume.left - spinWidth, volume.bottom - volume.top, FALSE);
-        MoveWindow(Item(kVolumeSpin), volume.right - spinWidth, volume.top, spinWidth,
-                   volume.bottom - volume.top, FALSE);
+    if (PlaceWithSpin(kVolumeEdit, kVolumeSpin, "EditVolume", "57,76,122,21", &volume)) {
         // The account over the volume: where the eye is when clicking.
         MoveWindow(Item(kAccountLabel), 4, 0, std::max<int>(volume.right, 200), 14, FALSE);
     }
+}
+
+bool OrderPanelCore::PlaceWithSpin(int editId, int spinId, const char* key, const char* fallback,
+                                   RECT* placed) {
+    if (!ReadRect(key, fallback, placed)) {
+        return false;
+    }
+    // The spin takes the right end, as wide as the skin's bitmap.
+    BITMAP spin = {};
+    GetObjectW(CurrentSkin().bitmaps.spin[0].Get(), sizeof spin, &spin);
+    const int spinWidth = spin.bmWidth > 0 ? spin.bmWidth : 16;
+    const RECT& r = *placed;
+    MoveWindow(Item(editId), r.left, r.top, r.right - r.left - spinWidth, r.bottom - r.top, FALSE);
+    MoveWindow(Item(spinId), r.right - spinWidth, r.top, spinWidth, r.bottom - r.top, FALSE);
+    return true;
 }
 
 void OrderPanelCore::ApplyFonts() {

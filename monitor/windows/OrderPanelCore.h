@@ -125,6 +125,8 @@ class OrderPanelCore : public PageWindow {
     // Places a control from the kind's skin section ("%i,%i,%i,%i").
     void Place(int id, const char* key, const char* fallback, bool keepHeight = false);
     bool ReadRect(const char* key, const char* fallback, RECT* rect) const;
+    // An edit with its spin at the right end, from one skin rectangle.
+    bool PlaceWithSpin(int editId, int spinId, const char* key, const char* fallback, RECT* placed);
     std::string SkinIni() const;
     const char* Section() const { return kind_ == PanelKind::Lightning ? "ConsignA" : "ConsignB"; }
 

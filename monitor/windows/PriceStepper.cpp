@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "windows/OrderBook.h"
+
 namespace {
 
 const wchar_t* const kWordTexts[] = {L"对手价", L"挂单价", L"涨停价", L"跌停价", L"市价"};
@@ -45,12 +47,6 @@ bool IsCombination(const ContractRecord& contract) {
     return contract.productClass == '3';
 }
 
-// A book level exists when it has a price; a combination's spread may be 0
-// or negative, so there the volume tells.
-bool LevelPresent(const QuoteLevel& level, bool combination) {
-    return level.price != 0 || (combination && level.volume > 0);
-}
-
 int Decimals(const ContractRecord& contract) {
     if (contract.priceDecimals < 0) {
         return 0;
@@ -64,10 +60,6 @@ std::wstring Format(double value, int decimals, double nudge) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%.*f", decimals, value < 0 ? value - nudge : value + nudge);
     return text;
-}
-
-std::wstring FormatThousandths(int32_t thousandths, const ContractRecord& contract) {
-    return Format(thousandths / 1000.0, Decimals(contract), 0.0000001);
 }
 
 // Rounded down to the tick grid; no grid without a tick.
@@ -148,9 +140,13 @@ std::wstring ButtonPrice(const ContractRecord& contract, const std::wstring& pri
             level = buy ? &quote.bids[0] : &quote.asks[0];
             break;
         case PriceWord::UpperLimit:
-            return quote.upperLimit != 0 ? FormatThousandths(quote.upperLimit, contract) : L"";
+            return quote.upperLimit != 0
+                       ? FormatThousandths(quote.upperLimit, contract.priceDecimals)
+                       : L"";
         case PriceWord::LowerLimit:
-            return quote.lowerLimit != 0 ? FormatThousandths(quote.lowerLimit, contract) : L"";
+            return quote.lowerLimit != 0
+                       ? FormatThousandths(quote.lowerLimit, contract.priceDecimals)
+                       : L"";
         case PriceWord::Market:
             return L"";
         case PriceWord::Number: {
@@ -164,7 +160,7 @@ std::wstring ButtonPrice(const ContractRecord& contract, const std::wstring& pri
     if (level == nullptr || !LevelPresent(*level, combination)) {
         return L"";
     }
-    return FormatThousandths(level->price, contract);
+    return FormatThousandths(level->price, contract.priceDecimals);
 }
 
 bool StepPrice(const ContractRecord& contract, const std::wstring& current, int steps,
