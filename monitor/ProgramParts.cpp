@@ -1,4 +1,5 @@
-// The program's parts of the start-up: login, settlement dialog, window kinds.
+// The program's parts of the start-up: login, settlement dialog, position
+// correction, window kinds.
 #include "ProgramParts.h"
 
 #include "kernel/LiveEvents.h"
@@ -6,6 +7,7 @@
 #include "login/LoginDialog.h"
 #include "login/NetworkDialog.h"
 #include "windows/BatchTaskWindow.h"
+#include "windows/PositionCorrectionDialog.h"
 #include "windows/ProgramWindowKinds.h"
 #include "windows/SettlementDialog.h"
 
@@ -35,5 +37,10 @@ ProgramParts::ProgramParts() : kinds(ProgramWindowKinds(&windowsKernel)) {
     startUp.actions.settlement = [](TradingKernel& kernel, HWND owner) {
         SettlementDialog dialog(kernel);
         dialog.Run(owner);
+    };
+    startUp.actions.positionCorrection = [this](HWND owner) {
+        if (windowsKernel != nullptr) {
+            RunPositionCorrection(owner, *windowsKernel);
+        }
     };
 }

@@ -6,6 +6,7 @@
 // before any page opens, so the parts keep it; they stay where they are made.
 #include "shell/StartUp.h"
 #include "shell/page/WindowKinds.h"
+#include "windows/PositionDetailsPopup.h"
 #include "windows/RiskNoticeWindow.h"
 
 class TradingKernel;
@@ -20,6 +21,8 @@ struct ProgramParts {
     StartUpParts startUp;
     // The risk notices' pop-up, made by the first notice or 风控记录.
     RiskNoticeWindow riskNotice;
+    // The pop-up of a main account's position over its sub-accounts (明细).
+    PositionDetailsPopup positionDetails;
     // Sees every text the login dialog's hint line is given (the driven tests
     // write them down).
     std::function<void(const std::wstring& text)> loginHints;

@@ -69,6 +69,9 @@ struct BookCellReading {
     wchar_t text[32];
     int32_t left, top, right, bottom;  // the cell in the panel's client area
 };
+// The position details pop-up refills itself once a burst of position
+// changes is over.
+constexpr unsigned kDetailsRefill = 2039;  // WM_USER + 1015
 // A list asks itself to pass its scroll state to its bars once the
 // platform's handling of a message is over.
 constexpr unsigned kListSync = 0x8000 + 0x1A0;  // WM_APP + 0x1A0

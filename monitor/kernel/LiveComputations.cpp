@@ -60,6 +60,7 @@ void LiveComputations::MergeCombinationDetail(AccountNode& account,
 
 void LiveComputations::OrdersLoaded(AccountNode& account) {
     UpdateFrozenClose(kernel_.Live().Context(), account);
+    sink_.PositionsChanged(account, nullptr);
     if (IsSelected(account)) {
         sink_.SendNotify(kNotifyPositions, kPositionsFrozen, -1);
     }
@@ -99,6 +100,7 @@ void LiveComputations::DetailsLoaded(AccountNode& account) {
     // The details keep the service's margins (the rates may still be coming);
     // the kernel's own are written when a trade changes a detail.
     RefreshPositionMargins(kernel_.Live().Context(), account, nullptr);
+    sink_.PositionsChanged(account, nullptr);
     if (IsSelected(account)) {
         sink_.SendNotify(kNotifyPositions, kPositionsMargins, -1);
     }
@@ -107,6 +109,7 @@ void LiveComputations::DetailsLoaded(AccountNode& account) {
 
 void LiveComputations::CombinationDetailsLoaded(AccountNode& account) {
     FinishCombinationDetails(kernel_.Live().Context(), account);
+    sink_.PositionsChanged(account, nullptr);
     if (IsSelected(account)) {
         sink_.SendNotify(kNotifyPositions, kPositionsMargins, -1);
         sink_.SendNotify(kNotifyDetails, 0, -1);

@@ -285,6 +285,7 @@ void LiveEvents::OnSinglePosition(const PositionEvent* event) {
         RecomputeFunds(context_, &account->funds);
         day_.NotifyFunds(*account, 0);
     }
+    kernel_.Sink().PositionsChanged(*account, account->positions[index].instrument);
     if (kernel_.selectedAccount == account) {
         kernel_.Sink().SendNotify(kNotifyPositions, kPositionsAverages, index);
     }

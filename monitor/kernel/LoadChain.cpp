@@ -609,6 +609,7 @@ void LoadChain::OnPosition(int channel, const BridgeRecord& record) {
     if (account != nullptr) {
         SortPositions(account->positions);
         kernel_.Computations().PositionsLoaded(*account);
+        kernel_.Sink().PositionsChanged(*account, nullptr);
         if (account == kernel_.selectedAccount) {
             kernel_.Sink().SendNotify(kNotifyPositions, kPositionsReplaced, -1);
         }
@@ -840,6 +841,7 @@ bool LoadChain::Refresh() {
         account->trades.Clear();
         account->positions.Clear();
         account->details.Clear();
+        kernel_.Sink().PositionsChanged(*account, nullptr);
     }
     MessageSink& sink = kernel_.Sink();
     sink.SendNotify(kNotifyOrders, 0, -1);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "BridgeAbi.h"
 #include "bridge/TallyLogBinding.h"
@@ -149,6 +150,12 @@ class TradingKernel {
     // A setting the administrator changed in a window: the kernel's copy at
     // once, and "param" of the user's settings file.
     void StoreParam(const char* key, int32_t value);
+    // "NoConfirm" for now only (orders the user confirmed as a whole, as a
+    // force close): the kernel's copy, not the file; gives the value before.
+    int32_t SetNoConfirmForNow(int32_t value) {
+        std::swap(settings_.noConfirm, value);
+        return value;
+    }
     std::string ParamFilePath() const { return env_.programDirectory + "param.ini"; }
 
     const TradeBridgeApi& Bridge() const { return bridge_.Api(); }

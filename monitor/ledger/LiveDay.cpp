@@ -129,6 +129,7 @@ void LiveDay::OnRates(AccountNode& account, const char* instrument, bool margins
             }
         }
         RefreshPositionMargins(context_, account, contract->instrument);
+        sink_.PositionsChanged(account, contract->instrument);
         if (IsSelected(account)) {
             sink_.SendNotify(kNotifyPositions, kPositionsMargins, -1);
         }
@@ -157,6 +158,7 @@ OrderReturn LiveDay::OnOrderReturn(AccountNode& account, OrderRecord* record, ui
         OnTradeReturn(account, result.fill);
     }
     UpdateFrozenClose(context_, account, &pending);
+    sink_.PositionsChanged(account, record->instrument);
     if (IsSelected(account)) {
         const char* instrument = record->instrument;
         for (int i = 0; i < account.positions.Size(); ++i) {
@@ -226,6 +228,7 @@ bool LiveDay::OnTradeReturn(AccountNode& account, const TradeRecord& record) {
         BuildCombinationPositions(context_, account);
     }
     UpdateProfits(context_, account, trade.instrument);
+    sink_.PositionsChanged(account, trade.instrument);
     if (IsSelected(account)) {
         sink_.SendNotify(kNotifyPositions, kPositionsReplaced, effect.position);
         if (effect.detailsChanged) {

@@ -15,6 +15,17 @@ enum class BoxKind {
     ErrorTopmost,
 };
 
+struct AccountNode;
+
+// Follows the positions of every account, selected or not (the windows are
+// told only of the selected account's).
+class PositionWatcher {
+  public:
+    virtual ~PositionWatcher() = default;
+    // The account's positions of the instrument changed (null: any of them).
+    virtual void PositionsChanged(const AccountNode& account, const char* instrument) = 0;
+};
+
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
@@ -25,4 +36,15 @@ class MessageSink {
     virtual void PlaySoundFile(const char* path) = 0;
     // startupFailure: topmost and without owner (no window exists yet).
     virtual void ShowMessage(const wchar_t* text, BoxKind kind, bool startupFailure) = 0;
+
+    // At most one watcher; null ends the watch.
+    void SetPositionWatcher(PositionWatcher* watcher) { watcher_ = watcher; }
+    void PositionsChanged(const AccountNode& account, const char* instrument) {
+        if (watcher_ != nullptr) {
+            watcher_->PositionsChanged(account, instrument);
+        }
+    }
+
+  private:
+    PositionWatcher* watcher_ = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "kernel/OrderDesk.h"
 #include "kernel/QuoteSubscription.h"
 #include "kernel/TradingKernel.h"
-#include "model/FieldText.h"
 #include "orders/OrderCapacity.h"
 #include "shell/controls/EditInput.h"
 #include "shell/page/ContractSelection.h"
@@ -22,6 +21,7 @@
 #include "shell/skin/PanelLayout.h"
 #include "shell/skin/Skin.h"
 #include "windows/ContractAnnouncement.h"
+#include "windows/ContractBoxFeed.h"
 #include "windows/PriceStepper.h"
 
 namespace {
@@ -219,16 +219,10 @@ void OrderPanelCore::RestoreSettingsContract() {
     std::memcpy(&state, settings.state + kPanelStateOffset, sizeof state);
     char instrument[sizeof state.instrument + 1] = {};
     std::memcpy(instrument, state.instrument, sizeof state.instrument);
-    AccountNode* account = kernel.selectedAccount;
     if (instrument[0] == 0) {
         return;
     }
-    const AccountNode* tables =
-        account != nullptr && account->contractCount > 0
-            ? account
-            : (kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0]);
-    const ContractRecord* contract =
-        tables != nullptr ? FindContract(*tables, instrument) : nullptr;
+    const ContractRecord* contract = FindBoxContract(kernel, instrument);
     if (contract == nullptr) {
         return;
     }
@@ -251,11 +245,7 @@ const ContractRecord* OrderPanelCore::Contract() const {
     if (text.empty()) {
         return nullptr;
     }
-    const AccountNode* account = kernel.selectedAccount;
-    if (account == nullptr || account->contractCount == 0) {
-        account = kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0];
-    }
-    return account != nullptr ? FindContract(*account, text.c_str()) : nullptr;
+    return FindBoxContract(kernel, text.c_str());
 }
 
 std::wstring OrderPanelCore::ContractText() const {
@@ -394,45 +384,8 @@ void OrderPanelCore::ApplyAuto(bool announce) {
     }
 }
 
-std::vector<std::string> OrderPanelCore::ProductNames() const {
-    std::vector<std::string> names;
-    const AccountNode* account = kernel.selectedAccount;
-    if (account == nullptr || account->contractCount == 0) {
-        account = kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0];
-    }
-    if (account != nullptr) {
-        for (const ProductGroup& group : account->products) {
-            names.push_back(FieldText(group.productName));
-        }
-    }
-    return names;
-}
-
-std::vector<std::string> OrderPanelCore::ContractsOfProduct(int product) const {
-    std::vector<std::string> codes;
-    const AccountNode* account = kernel.selectedAccount;
-    if (account == nullptr || account->contractCount == 0) {
-        account = kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0];
-    }
-    if (account == nullptr || product < 0 || product >= account->products.Size()) {
-        return codes;
-    }
-    const ProductGroup& group = account->products[product];
-    for (int i = group.firstIndex; i <= group.lastIndex && i < account->contractCount; ++i) {
-        codes.push_back(FieldText(account->contracts[i].instrument));
-    }
-    return codes;
-}
-
 void OrderPanelCore::OnBoxDropDown() {
-    HWND combo = Item(kContractBox);
-    if (!box_.DropDown(ProductNames())) {
-        return;
-    }
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : box_.List()) {
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(name).c_str()));
-    }
+    ContractBoxDropDown(box_, Item(kContractBox), kernel);
 }
 
 void OrderPanelCore::AdjustBoxWidth() {
@@ -443,22 +396,10 @@ void OrderPanelCore::AdjustBoxWidth() {
 
 void OrderPanelCore::OnBoxEditChanged() {
     HWND combo = Item(kContractBox);
-    const int picked = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-    if (box_.State() == ContractBoxState::Products) {
-        if (box_.EditChanged(picked, ContractsOfProduct(picked))) {
-            SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-            for (const std::string& code : box_.List()) {
-                SendMessageW(combo, CB_ADDSTRING, 0,
-                             reinterpret_cast<LPARAM>(WideFromGbk(code).c_str()));
-            }
-            SetWindowTextW(combo, L"");
-            PostMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-            return;
-        }
-        // Typed over the product list: free text again, handled as such below.
-    } else {
-        box_.EditChanged(-1, {});
+    if (ContractBoxEditChanged(box_, combo, kernel)) {
+        return;
     }
+    // Free text (typed, or a contract picked): taken as such below.
     EnableWindow(Item(kBuyButton), TRUE);
     EnableWindow(Item(kSellButton), TRUE);
     ClearLimitLabels();
@@ -711,12 +652,7 @@ void OrderPanelCore::OnContractSelected(const ContractSelection& selection) {
         selection.price == 0 && selection.volume == 0) {
         return;
     }
-    const AccountNode* tables =
-        kernel.selectedAccount != nullptr && kernel.selectedAccount->contractCount > 0
-            ? kernel.selectedAccount
-            : (kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0]);
-    const ContractRecord* contract =
-        tables != nullptr ? FindContract(*tables, selection.contract) : nullptr;
+    const ContractRecord* contract = FindBoxContract(kernel, selection.contract);
     ready_ = false;  // the box's own notifications stay quiet while it is written
     SetWindowTextW(Item(kContractBox),
                    contract != nullptr ? WideFromGbk(contract->instrument).c_str() : L"");

@@ -194,6 +194,4 @@ class OrderPanelCore : public PageWindow {
     void ApplyAuto(bool announce);
     void ShowVolumeSelector();
     void RestoreSettingsContract();
-    std::vector<std::string> ProductNames() const;
-    std::vector<std::string> ContractsOfProduct(int product) const;
 };

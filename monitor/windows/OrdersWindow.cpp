@@ -8,6 +8,7 @@
 #include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 #include "windows/ContractAnnouncement.h"
+#include "windows/HandCancel.h"
 
 namespace {
 
@@ -148,17 +149,7 @@ bool OrdersWindow::MayCancel() {
 }
 
 bool OrdersWindow::CancelOne(const OrderRecord& order) {
-    if (kernel.orderDesk == nullptr) {
-        return false;
-    }
-    const int result = kernel.orderDesk->CancelByHand(order);
-    if (result != 0) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"撤单出错 (%i)。 ", result);
-        Box(text, L"提示", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return HandCancel(kernel, hwnd).One(order);
 }
 
 void OrdersWindow::OnRowDoubleClick(int row) {
@@ -170,12 +161,9 @@ void OrdersWindow::OnRowDoubleClick(int row) {
     if (index >= orders.Size() || !CanSendCancel(orders[index])) {
         return;
     }
-    if (kernel.Settings().directCancelOrder == 0) {
-        if (Box(L"撤销选中的委托？  ", L"确认", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES ||
-            !CanSendCancel(orders[index])) {
-            FocusList();
-            return;
-        }
+    if (!HandCancel(kernel, hwnd).Confirm() || !CanSendCancel(orders[index])) {
+        FocusList();
+        return;
     }
     CancelOne(orders[index]);
     FocusList();
@@ -189,13 +177,12 @@ void OrdersWindow::CancelSelected() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         if (table_.RowCount() > 0) {
-            Box(L"请先选中需要撤单的委托。按住 Ctrl 键可进行多选。  ", L"提示",
-                MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+            Box(kCancelNoSelection, L"提示", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         }
         return;
     }
-    if (kernel.Settings().directCancelOrder == 0 &&
-        Box(L"撤销选中的委托？  ", L"确认", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) {
+    const HandCancel cancel(kernel, hwnd);
+    if (!cancel.Confirm()) {
         return;
     }
     // The items first: a cancel's answer may refill the table under the loop.
@@ -203,22 +190,7 @@ void OrdersWindow::CancelSelected() {
     for (int row : rows) {
         items.push_back(table_.ItemOf(row));
     }
-    const RecordList<OrderRecord>& orders = kernel.selectedAccount->orders;
-    int cancelled = 0;
-    int refused = 0;
-    for (int index : items) {
-        if (index < 0 || index >= orders.Size() || !CanSendCancel(orders[index])) {
-            ++refused;
-            continue;
-        }
-        if (!CancelOne(orders[index])) {
-            break;
-        }
-        ++cancelled;
-    }
-    if (const wchar_t* failure = SelectedCancelFailure(cancelled, refused)) {
-        Box(failure, L"失败", MB_OK | MB_ICONERROR);
-    }
+    cancel.Tell(cancel.Orders(kernel.selectedAccount->orders, items));
     FocusList();
 }
 

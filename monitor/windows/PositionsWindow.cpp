@@ -72,12 +72,7 @@ const RecordList<PositionRecord>* PositionsWindow::Positions() const {
 }
 
 const ContractRecord* PositionsWindow::Contract(const char* instrument) const {
-    // A main account keeps no contract table: the desk's first sub-account's serves.
-    const AccountNode* account = kernel.selectedAccount;
-    if (account == nullptr || account->contractCount == 0) {
-        account = kernel.subAccounts.Empty() ? nullptr : kernel.subAccounts[0];
-    }
-    return account != nullptr ? FindContract(*account, instrument) : nullptr;
+    return ContractOfAccount(kernel, kernel.selectedAccount, instrument);
 }
 
 void PositionsWindow::FillModel() {
@@ -167,15 +162,7 @@ void PositionsWindow::Announce(int row, bool withClose) {
         return;
     }
     const PositionRecord& position = (*positions)[index];
-    const ContractRecord* contract = Contract(position.instrument);
-    if (withClose) {
-        // The closing side, today's lots closed as such, the lots still free.
-        AnnounceContract(kernel, *this, contract, position.instrument,
-                         position.direction == '2' ? '1' : '0', position.dateKind == 2 ? '3' : '1',
-                         position.volume - position.frozen);
-    } else {
-        AnnounceContract(kernel, *this, contract, position.instrument);
-    }
+    AnnouncePosition(kernel, *this, position, Contract(position.instrument), withClose);
 }
 
 void PositionsWindow::OnRowClick(int row) {

@@ -26,23 +26,6 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(begin, end - begin);
 }
 
-// The whole text (blanks aside) as a finite number.
-bool ParseNumber(const std::wstring& text, double* value) {
-    const std::wstring trimmed = Trimmed(text);
-    if (trimmed.empty()) {
-        return false;
-    }
-    const wchar_t* begin = trimmed.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const double number = std::wcstod(begin, &end);
-    if (end != begin + trimmed.size() || errno == ERANGE || !std::isfinite(number)) {
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
 bool IsCombination(const ContractRecord& contract) {
     return contract.productClass == '3';
 }
@@ -71,6 +54,22 @@ double OnGrid(double price, double tick) {
 }
 
 }  // namespace
+
+bool ParseNumberText(const std::wstring& text, double* value) {
+    const std::wstring trimmed = Trimmed(text);
+    if (trimmed.empty()) {
+        return false;
+    }
+    const wchar_t* begin = trimmed.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double number = std::wcstod(begin, &end);
+    if (end != begin + trimmed.size() || errno == ERANGE || !std::isfinite(number)) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
 
 const wchar_t* PriceWordText(PriceWord word) {
     switch (word) {
@@ -151,7 +150,7 @@ std::wstring ButtonPrice(const ContractRecord& contract, const std::wstring& pri
             return L"";
         case PriceWord::Number: {
             double number = 0;
-            if (!ParseNumber(priceText, &number)) {
+            if (!ParseNumberText(priceText, &number)) {
                 return L"";
             }
             return Format(OnGrid(number, contract.priceTick), Decimals(contract), 0.0000001);
@@ -180,7 +179,7 @@ bool StepPrice(const ContractRecord& contract, const std::wstring& current, int 
     double price = 0;
     // A combination's spread may sit at 0 or below, so any number there is
     // a price to step from; elsewhere only a number above 0.0001.
-    const bool fromEdit = ParseNumber(current, &price) && (combination || price > 0.0001);
+    const bool fromEdit = ParseNumberText(current, &price) && (combination || price > 0.0001);
     if (!fromEdit) {
         const bool fromAsk = steps > 0 ? askPresent : !bidPresent;
         price = (fromAsk ? ask.price : bid.price) / 1000.0;

@@ -6,6 +6,9 @@
 
 #include "BridgeAbi.h"
 
+// The whole text (blanks aside) as a finite number; false for anything else.
+bool ParseNumberText(const std::wstring& text, double* value);
+
 enum class PriceWord { Opposite, Queue, UpperLimit, LowerLimit, Market, Number };
 
 // "对手价", "挂单价", "涨停价", "跌停价", "市价"; empty for Number.

@@ -6,6 +6,7 @@
 #include "windows/OrdersWindow.h"
 #include "windows/PositionsWindow.h"
 #include "windows/RecordLogWindow.h"
+#include "windows/TradeDetailsWindow.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ WindowKindTable ProgramWindowKinds(TradingKernel* const* kernel) {
     table[WindowKind::MainAccounts] = MakerOf<AccountWindow>(kernel);
     table[WindowKind::Orders] = MakerOf<OrdersWindow>(kernel);
     table[WindowKind::Positions] = MakerOf<PositionsWindow>(kernel);
+    table[WindowKind::TradeDetails] = MakerOf<TradeDetailsWindow>(kernel);
     table[WindowKind::OrderPanel] = MakerOf<LightningPanel>(kernel);
     table[WindowKind::ClickLadder] = MakerOf<ClickLadder>(kernel);
     table[WindowKind::RiskRecords] = MakerOf<RecordLogWindow>(kernel);

@@ -38,3 +38,9 @@ void ListScrollBars::Place(const RECT& area) {
     put(horizontal, showHorizontal, area.left, area.top + height, width, bar);
     put(corner, showVertical && showHorizontal, area.left + width, area.top + height, bar, bar);
 }
+
+void ListScrollBars::Hide() {
+    for (QorScroll* control : {&horizontal, &vertical, &corner}) {
+        ShowWindow(control->Handle(), SW_HIDE);
+    }
+}

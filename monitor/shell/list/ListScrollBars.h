@@ -21,6 +21,8 @@ class ListScrollBars {
 
     // Moves the list and the bars into area (owner's client coordinates).
     void Place(const RECT& area);
+    // The bars out of sight, with the list they serve.
+    void Hide();
 
   private:
     HWND list = nullptr;

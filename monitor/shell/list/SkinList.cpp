@@ -166,8 +166,30 @@ void SkinList::RestoreDefaults() {
     }
     SendMessageW(hwnd, LVM_SETCOLUMNORDERARRAY, defaultOrder.size(),
                  reinterpret_cast<LPARAM>(defaultOrder.data()));
+    ApplyImposedWidths();
     InvalidateRect(hwnd, nullptr, TRUE);
     SyncScrollBars(true, true);
+}
+
+void SkinList::ImposeColumnWidth(int column, int width) {
+    bool known = false;
+    for (auto& imposed : imposedWidths) {
+        if (imposed.first == column) {
+            imposed.second = width;
+            known = true;
+        }
+    }
+    if (!known) {
+        imposedWidths.emplace_back(column, width);
+    }
+    ApplyImposedWidths();
+}
+
+void SkinList::ApplyImposedWidths() {
+    for (const auto& imposed : imposedWidths) {
+        SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(imposed.first),
+                     MAKELPARAM(std::max(0, imposed.second), 0));
+    }
 }
 
 void SkinList::AutosizeColumns() {
@@ -195,6 +217,7 @@ void SkinList::AutosizeColumns() {
     }
     SelectObject(dc, oldFont);
     ReleaseDC(hwnd, dc);
+    ApplyImposedWidths();
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -226,11 +249,13 @@ void SkinList::LoadColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFi
     const std::string userValue =
         ReadIni(files.userIni, UserWidthSection(files.fontSet, files.colourSet), key.widthKey);
     const std::vector<int> widths = ResolveColumnWidths(key, skinValue, userValue);
+    loadedWidths = widths;
     const int columns = std::min(key.columns, ColumnCount());
     for (int i = 0; i < columns; ++i) {
         SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
                      MAKELPARAM(std::max(0, widths[static_cast<size_t>(i)]), 0));
     }
+    ApplyImposedWidths();
     std::vector<int> order =
         ResolveColumnOrder(key, ReadIni(files.userIni, "ColPos", key.orderKey));
     if (static_cast<int>(order.size()) == columns) {
@@ -251,6 +276,14 @@ void SkinList::SaveColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFi
     for (int i = 0; i < columns; ++i) {
         widths.push_back(
             static_cast<int>(SendMessageW(hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
+    }
+    for (const auto& imposed : imposedWidths) {
+        const auto column = static_cast<size_t>(imposed.first);
+        if (column < widths.size()) {
+            widths[column] = column < loadedWidths.size()    ? loadedWidths[column]
+                             : column < defaultWidths.size() ? defaultWidths[column]
+                                                             : 0;
+        }
     }
     WritePrivateProfileStringA(UserWidthSection(files.fontSet, files.colourSet).c_str(),
                                key.widthKey, FormatColumnList(widths).c_str(),

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowMessages.h"
@@ -62,6 +63,10 @@ class SkinList : public Wnd {
 
     void LoadColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFiles& files);
     void SaveColumnLayout(const ColumnLayoutKey& key, const ColumnLayoutFiles& files);
+    // A width the owner imposes on a column for now: it survives a reload,
+    // 恢复默认 and 自动调整列宽, and is never saved (the layout keeps the
+    // width it had), since another window may read the same layout.
+    void ImposeColumnWidth(int column, int width);
 
     // A cell's text as the owner shows it (its LVN_GETDISPINFO answer).
     std::wstring CellText(int item, int subItem) const;
@@ -120,4 +125,7 @@ class SkinList : public Wnd {
     bool barsShown[2] = {false, false};
     std::vector<int> defaultWidths;
     std::vector<int> defaultOrder;
+    std::vector<int> loadedWidths;                   // as the layout gave them
+    std::vector<std::pair<int, int>> imposedWidths;  // column, width
+    void ApplyImposedWidths();
 };

@@ -24,10 +24,18 @@ static_assert(kTableWindowCommands[0].Holds(kCommandAutosize) &&
 
 TableWindow::TableWindow(PageHost& host, PageNode& node, const WindowSettings& settings,
                          TradingKernel& kernel, TableModel& model, const TableWindowSetup& setup)
-    : PageWindow(host, node, settings), kernel(kernel), model_(model), setup_(setup) {}
+    : PageWindow(host, node, settings), kernel(kernel), setup_(setup) {
+    panes_.push_back(
+        std::make_unique<ListPane>(model, setup.layoutKey, kListId, setup.multiSelect));
+}
 
 TableWindow::~TableWindow() {
-    Close();  // before the list and the tab set go
+    Close();  // before the lists and the tab set go
+}
+
+int TableWindow::AddList(TableModel& model, const ColumnLayoutKey& key, int id) {
+    panes_.push_back(std::make_unique<ListPane>(model, key, id, setup_.multiSelect));
+    return ListCount() - 1;
 }
 
 TableWindowState TableWindow::State() const {
@@ -43,21 +51,8 @@ void TableWindow::StoreState(const TableWindowState& state) {
 bool TableWindow::OnInitDialog() {
     PageWindow::OnInitDialog();
     SetWindowTextW(hwnd, setup_.title);
-    HWND control = CreateWindowExW(
-        0, WC_LISTVIEWW, L"",
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-            LVS_SHOWSELALWAYS | (setup_.multiSelect ? 0 : LVS_SINGLESEL),
-        0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(kListId), GetModuleHandleW(nullptr), nullptr);
-    // Not drawn while its columns, layout and rows are set up: each would repaint.
-    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-    for (int column = 0; column < model_.ColumnCount(); ++column) {
-        std::wstring name = model_.ColumnName(column);
-        LVCOLUMNW item = {};
-        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        item.fmt = model_.RightAligned(column) ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        item.cx = 80;
-        item.pszText = &name[0];
-        SendMessageW(control, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
+    for (int list = 0; list < ListCount(); ++list) {
+        Pane(list).Create(hwnd, list == shown_);
     }
     // The tab row at the top right above the list: the window's own tabs, or
     // one naming the window.
@@ -72,158 +67,109 @@ bool TableWindow::OnInitDialog() {
     const TableWindowState state = State();
     tabs_.Select(
         state.selectedTab >= 0 && state.selectedTab < tabs_.Count() ? state.selectedTab : 0, false);
-    bars_.Create(hwnd, control);
-    list_ = std::make_unique<SkinList>(bars_.Horizontal(), bars_.Vertical());
-    list_->Attach(control);
-    list_->SetDefaultWidths(setup_.layoutKey.defaultWidths);
     LoadColumnLayout();
-    model_.SetSort(state.sortColumn, state.sortDescending != 0);
+    Pane(0).Model().SetSort(state.sortColumn, state.sortDescending != 0);
+    created_ = true;
     FillModel();
-    ShowRows();
+    for (int list = 0; list < ListCount(); ++list) {
+        Pane(list).ShowRows(list == 0 ? SelectedRow() : -1);
+    }
     ApplyFonts();
-    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    for (int list = 0; list < ListCount(); ++list) {
+        Pane(list).EndSetUp();
+    }
     Layout();
-    InvalidateRect(control, nullptr, FALSE);
     return false;
 }
 
+void TableWindow::ShowList(int list) {
+    if (list < 0 || list >= ListCount() || list == shown_) {
+        return;
+    }
+    shown_ = list;
+    if (!created_) {
+        return;  // the lists are made with the right one shown
+    }
+    for (int other = 0; other < ListCount(); ++other) {
+        Pane(other).Show(other == list);
+    }
+    SharedCellTip().Hide();
+    Layout();
+}
+
+int TableWindow::ListOf(HWND control) const {
+    for (int list = 0; list < ListCount(); ++list) {
+        if (control != nullptr && Pane(list).Handle() == control) {
+            return list;
+        }
+    }
+    return -1;
+}
+
 void TableWindow::ShowRows() {
-    list_->SetRowCount(model_.RowCount());
-    RefreshHeaders();
-    RepaintAfterSort();
+    Shown().ShowRows(shown_ == 0 ? SelectedRow() : -1);
 }
 
 void TableWindow::RefreshHeaders() {
-    headers_.resize(static_cast<size_t>(model_.ColumnCount()));
-    for (int column = 0; column < model_.ColumnCount(); ++column) {
-        std::wstring text = model_.Header(column);
-        if (text == headers_[static_cast<size_t>(column)]) {
-            continue;  // only the old and the new sort column change
-        }
-        headers_[static_cast<size_t>(column)] = text;
-        LVCOLUMNW item = {};
-        item.mask = LVCF_TEXT;
-        item.pszText = &text[0];
-        SendMessageW(list_->Handle(), LVM_SETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
-    }
-    InvalidateRect(list_->Header().Handle(), nullptr, FALSE);
-    list_->SetTintedColumn(model_.SortColumn(), model_.SortDescending());
+    Shown().RefreshHeaders();
 }
 
 void TableWindow::RepaintAfterSort() {
-    const int selectedRow = SelectedRow();
-    // Only the rows that hold a state lose it: asking the list to clear
-    // every row walks all of them.
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    for (const WPARAM which : {LVNI_SELECTED, LVNI_FOCUSED}) {
-        const int item = static_cast<int>(
-            SendMessageW(list_->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which));
-        if (item >= 0) {
-            SendMessageW(list_->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(item),
-                         reinterpret_cast<LPARAM>(&state));
-        }
-    }
-    if (selectedRow >= 0) {
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list_->Handle(), LVM_SETITEMSTATE, selectedRow,
-                     reinterpret_cast<LPARAM>(&state));
-    }
-    InvalidateRect(list_->Handle(), nullptr, FALSE);
+    Shown().RepaintAfterSort(shown_ == 0 ? SelectedRow() : -1);
 }
 
 void TableWindow::RepaintRow(int row) {
-    // A row off the screen is painted anew when it is scrolled to; telling
-    // the list would cost a round trip to the server under Wine.
-    HWND list = list_->Handle();
-    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-    const int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
-    if (row >= top && row <= top + perPage) {
-        SendMessageW(list, LVM_REDRAWITEMS, row, row);
-    }
+    Shown().RepaintRow(row);
 }
 
 void TableWindow::SelectRow(int row) {
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_->Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-    list_->EnsureVisible(row, false);
+    Shown().SelectRow(row);
 }
 
 std::vector<int> TableWindow::SelectedRows() const {
-    std::vector<int> rows;
-    if (list_ == nullptr) {
-        return rows;
-    }
-    int row = -1;
-    while ((row = static_cast<int>(SendMessageW(list_->Handle(), LVM_GETNEXTITEM,
-                                                static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0) {
-        rows.push_back(row);
-    }
-    return rows;
+    return created_ ? Shown().SelectedRows() : std::vector<int>();
 }
 
 void TableWindow::OnHeaderClick(int column) {
-    model_.ClickHeader(column);
+    TableModel& model = Pane(0).Model();
+    model.ClickHeader(column);
     TableWindowState state = State();
-    state.sortColumn = model_.SortColumn();
-    state.sortDescending = model_.SortDescending() ? 1 : 0;
+    state.sortColumn = model.SortColumn();
+    state.sortDescending = model.SortDescending() ? 1 : 0;
     StoreState(state);
-    RefreshHeaders();
-    RepaintAfterSort();
+    Pane(0).RefreshHeaders();
+    Pane(0).RepaintAfterSort(SelectedRow());
 }
 
 ETip& TableWindow::CellTip() {
-    static ETip tip;
-    return tip;
+    return SharedCellTip();
 }
 
 void TableWindow::OnHotCell(int row, int column) {
-    ETip& tip = CellTip();
-    tip.Hide();
-    if (row < 0 || row >= model_.RowCount() || column < 0 || column >= model_.ColumnCount()) {
-        return;
-    }
-    HWND list = list_->Handle();
-    BeforeCellText(row);
-    std::wstring text = model_.Cell(row, column).substr(0, 255);
-    RECT label = {};
-    label.top = column;
-    label.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-    if (text.empty() ||
-        !SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&label))) {
-        return;
-    }
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    // Only a text that does not fit its cell (less the cell's insets) needs the tip.
-    if (size.cx > label.right - label.left - 12) {
-        tip.ShowTip({label.left, label.top}, text.c_str(), list, false);
-    }
+    Shown().ShowCellTip(row, column);
 }
 
 void TableWindow::SaveLayoutToNode() {
     PageWindow::SaveLayoutToNode();
-    StoreState({tabs_.Selected() >= 0 ? tabs_.Selected() : 0, model_.SortColumn(),
-                model_.SortDescending() ? 1 : 0});
+    const TableModel& model = Pane(0).Model();
+    StoreState({tabs_.Selected() >= 0 ? tabs_.Selected() : 0, model.SortColumn(),
+                model.SortDescending() ? 1 : 0});
 }
 
 void TableWindow::ApplyFonts() {
-    if (list_ != nullptr) {
-        // Below the last row the list shows the rows' colour, not the system's white.
-        SendMessageW(list_->Handle(), LVM_SETBKCOLOR, 0,
-                     static_cast<LPARAM>(CurrentSkin().colours.listRow1));
-    }
     HFONT font = CurrentSkin().text.Get();
     if (font != nullptr) {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (list_ != nullptr) {
-            SendMessageW(list_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    for (const auto& pane : panes_) {
+        if (pane->Handle() == nullptr) {
+            continue;
+        }
+        // Below the last row the list shows the rows' colour, not the system's white.
+        SendMessageW(pane->Handle(), LVM_SETBKCOLOR, 0,
+                     static_cast<LPARAM>(CurrentSkin().colours.listRow1));
+        if (font != nullptr) {
+            SendMessageW(pane->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         }
     }
     PageWindow::ApplyFonts();
@@ -240,20 +186,21 @@ ColumnLayoutFiles TableWindow::LayoutFiles() const {
 }
 
 void TableWindow::LoadColumnLayout() {
-    if (list_ != nullptr) {
-        list_->LoadColumnLayout(setup_.layoutKey, LayoutFiles());
-        layoutLoaded_ = true;
+    const ColumnLayoutFiles files = LayoutFiles();
+    for (const auto& pane : panes_) {
+        pane->LoadLayout(files);
     }
 }
 
 void TableWindow::SaveColumnLayout() {
-    if (list_ != nullptr && layoutLoaded_) {
-        list_->SaveColumnLayout(setup_.layoutKey, LayoutFiles());
+    const ColumnLayoutFiles files = LayoutFiles();
+    for (const auto& pane : panes_) {
+        pane->SaveLayout(files);
     }
 }
 
 void TableWindow::BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) {
-    if (list_ != nullptr && clicked == list_->Handle()) {
+    if (ListOf(clicked) >= 0) {
         AppendMenuW(menu, MF_STRING, kCommandExport, L"导出数据 (&O)");
         HMENU columns = CreatePopupMenu();
         AppendMenuW(columns, MF_STRING, kCommandAutosize, L"自动调整列宽 (&A)");
@@ -265,20 +212,22 @@ void TableWindow::BuildContextMenu(HMENU menu, HWND clicked, POINT screenPoint) 
 }
 
 void TableWindow::OnContextCommand(HWND clicked, int command) {
-    if (list_ != nullptr && clicked == list_->Handle()) {
+    const int list = ListOf(clicked);
+    if (list >= 0) {
+        SkinList& control = *Pane(list).List();
         if (command == kCommandExport) {
             // The proposed file name carries the trading day the bridge reports.
             const TradeBridgeApi& bridge = kernel.Bridge();
             const int tradeDate = bridge.GetTradeDate != nullptr ? bridge.GetTradeDate(nullptr) : 0;
-            list_->ExportCsv(GbkFromWide(setup_.exportName), tradeDate);
+            control.ExportCsv(GbkFromWide(ExportName(list)), tradeDate);
             return;
         }
         if (command == kCommandAutosize) {
-            list_->AutosizeColumns();
+            control.AutosizeColumns();
             return;
         }
         if (command == kCommandRestoreDefaults) {
-            list_->RestoreDefaults();
+            control.RestoreDefaults();
             return;
         }
     }
@@ -286,7 +235,7 @@ void TableWindow::OnContextCommand(HWND clicked, int command) {
 }
 
 void TableWindow::Layout() {
-    if (list_ == nullptr) {
+    if (!created_) {
         return;
     }
     RECT client;
@@ -303,7 +252,50 @@ void TableWindow::Layout() {
     RECT listArea{0, tabHeight, client.right, std::max<LONG>(tabHeight, client.bottom)};
     LayoutControls(client, tabLeft, &listArea);
     listArea.right = std::max(listArea.left, listArea.right);
-    bars_.Place(listArea);
+    Shown().Place(listArea);
+}
+
+bool TableWindow::OnListNotify(int list, const NMHDR* header, LPARAM lParam) {
+    TableModel& model = Pane(list).Model();
+    if (header->code == LVN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
+            if (list == 0) {
+                BeforeCellText(info->item.iItem);
+            }
+            const std::wstring text = model.Cell(info->item.iItem, info->item.iSubItem);
+            lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+        }
+        return true;
+    }
+    // The rest comes from the user: only the list shown has it.
+    if (list != shown_) {
+        return true;
+    }
+    if (header->code == LVN_COLUMNCLICK) {
+        if (list == 0) {
+            OnHeaderClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+        }
+    } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
+        const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
+        OnHotCell(cell->item, cell->subItem);
+    } else if (header->code == static_cast<UINT>(NM_CLICK)) {
+        const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+        // The column by the list's own hit test: not every list fills iSubItem.
+        LVHITTESTINFO hit = {};
+        hit.pt = click->ptAction;
+        const bool found = SendMessageW(header->hwndFrom, LVM_SUBITEMHITTEST, 0,
+                                        reinterpret_cast<LPARAM>(&hit)) >= 0 &&
+                           hit.iItem == click->iItem;
+        OnCellClick(click->iItem, found ? hit.iSubItem : -1);
+    } else if (header->code == static_cast<UINT>(NM_DBLCLK)) {
+        OnRowDoubleClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+    } else if (header->code == LVN_ITEMCHANGED) {
+        if ((reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE) != 0) {
+            OnSelectionChanged();
+        }
+    }
+    return true;
 }
 
 bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
@@ -314,19 +306,22 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
         case WM_DESTROY:
             SaveColumnLayout();
             break;
-        case WM_DRAWITEM:
+        case WM_DRAWITEM: {
             if (wParam == kTabSetId && tabs_.Handle() != nullptr) {
                 const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
                 DrawTopTabSet(tabs_, draw->hDC, draw->rcItem);
                 *result = TRUE;
                 return true;
             }
-            if (list_ != nullptr && wParam == kListId) {
-                list_->DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), &model_);
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const int list = ListOf(draw->hwndItem);
+            if (list >= 0) {
+                Pane(list).List()->DrawRow(*draw, &Pane(list).Model());
                 *result = TRUE;
                 return true;
             }
             break;
+        }
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->hwndFrom == tabs_.Handle() && header->code == kTabSelectionChanged) {
@@ -336,29 +331,9 @@ bool TableWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
                 OnTabChanged(tabs_.Selected());
                 break;
             }
-            if (list_ == nullptr || header->hwndFrom != list_->Handle()) {
+            const int list = ListOf(header->hwndFrom);
+            if (list < 0 || !OnListNotify(list, header, lParam)) {
                 break;
-            }
-            if (header->code == LVN_GETDISPINFOW) {
-                auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-                if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
-                    BeforeCellText(info->item.iItem);
-                    const std::wstring text = model_.Cell(info->item.iItem, info->item.iSubItem);
-                    lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
-                }
-            } else if (header->code == LVN_COLUMNCLICK) {
-                OnHeaderClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
-            } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
-                const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
-                OnHotCell(cell->item, cell->subItem);
-            } else if (header->code == static_cast<UINT>(NM_CLICK)) {
-                OnRowClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
-            } else if (header->code == static_cast<UINT>(NM_DBLCLK)) {
-                OnRowDoubleClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
-            } else if (header->code == LVN_ITEMCHANGED) {
-                if ((reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE) != 0) {
-                    OnSelectionChanged();
-                }
             }
             SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
             *result = TRUE;

@@ -1,6 +1,7 @@
 #pragma once
-// The base of the list windows: a page window holding one tab naming it and
-// one virtual SkinList over a TableModel. It makes the list and its columns,
+// The base of the list windows: a page window holding one tab naming it (or
+// its own tabs) and one virtual SkinList over a TableModel, or several lists
+// in one place of which one is shown. It makes the list and its columns,
 // keeps the column layout and the sort (in the last three fields of the
 // window's settings record), paints the header with the sort arrow, shows a
 // cut-off cell's text in the tip, offers export / autosize / restore in the
@@ -14,7 +15,7 @@
 #include "shell/controls/ETip.h"
 #include "shell/controls/QorTabSet.h"
 #include "shell/list/ColumnLayout.h"
-#include "shell/list/ListScrollBars.h"
+#include "shell/list/ListPane.h"
 #include "shell/list/SkinList.h"
 #include "shell/list/TableModel.h"
 #include "shell/page/PageWindow.h"
@@ -59,8 +60,8 @@ class TableWindow : public PageWindow {
     void SaveColumnLayout() override;
     void LoadColumnLayout() override;
 
-    SkinList* List() const { return list_.get(); }
-    ListScrollBars& ScrollBars() { return bars_; }
+    // The list shown (the first unless the window shows another).
+    SkinList* List() const { return Shown().List(); }
     QorTabSet& Tabs() { return tabs_; }
     // The tooltip that shows a cut-off cell's whole text, shared by the lists.
     static ETip& CellTip();
@@ -71,16 +72,27 @@ class TableWindow : public PageWindow {
     bool OnInitDialog() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
 
-    // Hooks for the derived window.
-    // Fills the model when the window is made (its sort already restored).
+    // Before OnInitDialog: one more list in the same place as the first,
+    // hidden until shown; its number among the lists.
+    int AddList(TableModel& model, const ColumnLayoutKey& key, int id);
+    ListPane& Pane(int list) const { return *panes_[static_cast<size_t>(list)]; }
+    int ListCount() const { return static_cast<int>(panes_.size()); }
+    // Shows that list in the lists' place, the others hidden.
+    void ShowList(int list);
+    int ShownList() const { return shown_; }
+
+    // Hooks for the derived window; the row hooks come from the list shown.
+    // Fills the models when the window is made (the sort already restored).
     virtual void FillModel() {}
     // The row that keeps the selection after a sort, or -1.
     virtual int SelectedRow() const { return -1; }
-    // Before a row's cells are read for a paint or the tip.
+    // Before a row's cells of the first list are read for a paint or the tip.
     virtual void BeforeCellText(int /*row*/) {}
     // A click on a row (-1: below the rows).
     virtual void OnRowClick(int /*row*/) {}
-    // Sorts the model by the column and keeps the sort in the settings.
+    // A click on a cell (column -1 when none was hit): the row's click by default.
+    virtual void OnCellClick(int row, int /*column*/) { OnRowClick(row); }
+    // Sorts the first list's model by the column and keeps the sort in the settings.
     virtual void OnHeaderClick(int column);
     // Shows the tip when the cell's text does not fit.
     virtual void OnHotCell(int row, int column);
@@ -92,34 +104,39 @@ class TableWindow : public PageWindow {
     // what is left of listArea (first: all below the tab row). tabLeft is
     // where the tab row's first tab begins.
     virtual void LayoutControls(const RECT& /*client*/, int /*tabLeft*/, RECT* /*listArea*/) {}
+    // The proposed name of the list's export.
+    virtual std::wstring ExportName(int /*list*/) const { return setup_.exportName; }
 
-    // The model's rows anew: their count, the headers and the selection.
+    // The shown list's rows anew: their count, the headers and the selection.
     void ShowRows();
     void RefreshHeaders();
     // After the rows moved: the selected row keeps its selection.
     void RepaintAfterSort();
-    // Repaints one row when it is on the screen.
+    // Repaints one row of the shown list when it is on the screen.
     void RepaintRow(int row);
     // Selects and shows the row.
     void SelectRow(int row);
-    // The selected rows, top to bottom.
+    // The shown list's selected rows, top to bottom.
     std::vector<int> SelectedRows() const;
     // The window's controls placed again (after their texts changed).
     void Relayout() { Layout(); }
     TableWindowState State() const;
     void StoreState(const TableWindowState& state);
+    ColumnLayoutFiles LayoutFiles() const;
 
     TradingKernel& kernel;
 
   private:
     void Layout();
-    ColumnLayoutFiles LayoutFiles() const;
+    const ListPane& Shown() const { return *panes_[static_cast<size_t>(shown_)]; }
+    ListPane& Shown() { return *panes_[static_cast<size_t>(shown_)]; }
+    // The list of a control, or -1.
+    int ListOf(HWND control) const;
+    bool OnListNotify(int list, const NMHDR* header, LPARAM lParam);
 
-    TableModel& model_;
     TableWindowSetup setup_;
-    ListScrollBars bars_;  // before the list, which keeps pointers to them
-    std::unique_ptr<SkinList> list_;
+    std::vector<std::unique_ptr<ListPane>> panes_;
+    int shown_ = 0;
+    bool created_ = false;
     QorTabSet tabs_;
-    bool layoutLoaded_ = false;
-    std::vector<std::wstring> headers_;  // the header texts the list shows
 };
