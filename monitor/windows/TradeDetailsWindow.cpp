@@ -237,6 +237,8 @@ void TradeDetailsWindow::OnTradesChanged(int index) {
     const TradeTable::Update update = tradeTable_.Append(account->trades, index);
     switch (update.change) {
         case TradeTable::Change::Inserted:
+            Pane(tradeList_).RowInsertedAtTop();
+            break;
         case TradeTable::Change::Rebuilt:
             Pane(tradeList_).ShowRows(-1);
             break;

@@ -292,13 +292,15 @@ TEST(PageFile, NameIsAtMost31Bytes) {
 TEST(PageFile, SystemPagesFromTheirDescription) {
     // The windows' kinds in the file's order: the desk; the monitoring page;
     // the trading page with quotes, orders and positions beside both order
-    // panels, the lightning panel (5) over the click-price ladder (6).
+    // panels, the lightning panel (5) over the click-price ladder (6); the
+    // accounts over one account's trade details (4).
     struct Case {
         const char* file;
         std::vector<int32_t> kinds;
     } cases[] = {{"Default.qpg", {7, 8, 3, 2}},
                  {"qrpage0.qpg", {7, 8, 9, 10}},
-                 {"qrpage1.qpg", {1, 3, 2, 5, 6}}};
+                 {"qrpage1.qpg", {1, 3, 2, 5, 6}},
+                 {"qrpage2.qpg", {7, 8, 4}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::string(QOR_TEST_SYSPAGE_DIR) + "/" + c.file, std::ios::binary);

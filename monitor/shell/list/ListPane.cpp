@@ -82,6 +82,20 @@ void ListPane::RepaintAfterSort(int selectedRow) {
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
+void ListPane::RowInsertedAtTop() {
+    const std::vector<int> selected = SelectedRows();
+    list_->SetRowCount(model_.RowCount());
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    // Bottom up: a row is cleared before the one above takes its place.
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+        state.state = 0;
+        SendMessageW(Handle(), LVM_SETITEMSTATE, *row, reinterpret_cast<LPARAM>(&state));
+        state.state = LVIS_SELECTED;
+        SendMessageW(Handle(), LVM_SETITEMSTATE, *row + 1, reinterpret_cast<LPARAM>(&state));
+    }
+}
+
 void ListPane::RepaintRow(int row) {
     // A row off the screen is painted anew when it is scrolled to; telling
     // the list would cost a round trip to the server under Wine.

@@ -35,6 +35,8 @@ class ListPane {
     void RefreshHeaders();
     // After the rows moved: only selectedRow (or none, -1) stays selected.
     void RepaintAfterSort(int selectedRow);
+    // One row more at the top: the selected rows move down with their records.
+    void RowInsertedAtTop();
     // Repaints one row when it is on the screen.
     void RepaintRow(int row);
     void SelectRow(int row);

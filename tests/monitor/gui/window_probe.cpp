@@ -12,6 +12,7 @@
 //   window_probe TITLE ID screen  the control's rectangle on the screen "left top right bottom"
 //   window_probe TITLE ID item N  the centre of a tab's item N on the screen
 //   window_probe TITLE ID row N   the centre of a list view's row N on the screen
+//   window_probe TITLE ID cellat N C  the centre of the cell of row N, column C on the screen
 //   window_probe TITLE ID selected  the selected tab (-1 none)
 //   window_probe TITLE ID colwidth N  the width of a list view's column N
 //   window_probe TITLE ID top     the index of a list view's first visible row
@@ -116,7 +117,8 @@ BOOL CALLBACK VisitVerticalBar(HWND child, LPARAM data) {
 
 // A tab's item rectangle (TCM_GETITEMRECT) or a list view's row rectangle
 // (LVM_GETITEMRECT), asked in another process's memory, on the screen.
-bool ReadItemRect(HWND tabs, int item, RECT* rect, UINT message = TCM_GETITEMRECT) {
+bool ReadItemRect(HWND tabs, int item, RECT* rect, UINT message = TCM_GETITEMRECT,
+                  int subItem = 0) {
     DWORD processId = 0;
     GetWindowThreadProcessId(tabs, &processId);
     HANDLE process =
@@ -127,7 +129,8 @@ bool ReadItemRect(HWND tabs, int item, RECT* rect, UINT message = TCM_GETITEMREC
     void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
     bool ok = false;
     if (remote != nullptr) {
-        const RECT bounds = {LVIR_BOUNDS, 0, 0, 0};  // what a list view is asked for
+        // What a list view is asked for (and of which column, for a cell).
+        const RECT bounds = {LVIR_BOUNDS, subItem, 0, 0};
         ok = WriteProcessMemory(process, remote, &bounds, sizeof bounds, nullptr) &&
              SendMessageW(tabs, message, item, reinterpret_cast<LPARAM>(remote)) &&
              ReadProcessMemory(process, remote, rect, sizeof *rect, nullptr);
@@ -312,6 +315,15 @@ int wmain(int argc, wchar_t** argv) {
         }
         // Left of the middle: a narrow list still shows that part of the row.
         std::printf("%ld %ld\n", rect.left + 20, (rect.top + rect.bottom) / 2);
+        return 0;
+    }
+    if (argc > 5 && std::wstring(argv[3]) == L"cellat") {
+        RECT rect;
+        if (!ReadItemRect(control, std::wcstol(argv[4], nullptr, 10), &rect, LVM_GETSUBITEMRECT,
+                          static_cast<int>(std::wcstol(argv[5], nullptr, 10)))) {
+            return 1;
+        }
+        std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         return 0;
     }
     if (argc > 3 && std::wstring(argv[3]) == L"selected") {
