@@ -9,6 +9,7 @@
 #include "kernel/TradingKernel.h"
 #include "ledger/QuoteRules.h"
 #include "model/FieldText.h"
+#include "shell/controls/SkinnedControl.h"
 #include "shell/page/WindowKinds.h"
 #include "shell/skin/Skin.h"
 #include "windows/ContractAnnouncement.h"
@@ -562,6 +563,16 @@ void TradeDetailsWindow::ForceClose(bool all) {
         MessageBoxW(hwnd, kForceCloseFrozen, L"失败", MB_OK | MB_ICONERROR);
     }
     FocusList();
+}
+
+bool TradeDetailsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
+    // The radios over the window's own background, in the skin's ink.
+    LRESULT colour = 0;
+    if (SkinControlColour(message, wParam, &colour)) {
+        *result = static_cast<INT_PTR>(colour);
+        return true;
+    }
+    return TableWindow::OnMessage(message, wParam, lParam, result);
 }
 
 bool TradeDetailsWindow::OnCommand(int id, int code, HWND control) {

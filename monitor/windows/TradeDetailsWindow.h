@@ -36,6 +36,7 @@ class TradeDetailsWindow : public TableWindow {
   protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
     void FillModel() override;
     void OnCellClick(int row, int column) override;
     void OnRowDoubleClick(int row) override;

@@ -8,11 +8,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ApiSession.h"
 #include "DeskHarness.h"
+#include "DeskServer.h"
+#include "UniqueTempPath.h"
 #include "venue/ControlCommand.h"
 #include "venue/ControlPort.h"
 #include "venue/Ticker.h"
@@ -336,6 +341,132 @@ TEST(VenueControlPort, RefusesClientsBeyondItsLimit) {
     ControlClient extra(port.Port());
     EXPECT_EQ(extra.Line(), "error too many control connections");
     EXPECT_EQ(extra.Line(), "");
+}
+
+// A desktop program's session on a simulator over loopback: it logs in as an
+// administrator and records every callback. The API object goes first.
+class LoggedInSession {
+  public:
+    LoggedInSession(testsupport::DeskServer& server, const std::string& user,
+                    const std::string& password)
+        : flow_(testsupport::UniqueTempPath("control_flow_")),
+          api_(new frontapi::TraderApiImpl((flow_.string() + "/").c_str())) {
+        api_->RegisterSpi(&spi);
+        std::string front = server.Address();
+        api_->RegisterFront(&front[0]);
+        spi.onConnected = [this, user, password] {
+            CThostFtdcReqUserLoginField login{};
+            testsupport::CopyText(login.UserID, user);
+            testsupport::CopyText(login.Password, password);
+            api_->ReqUserLogin(&login, 1);
+        };
+        api_->Init();
+    }
+    ~LoggedInSession() {
+        api_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(flow_, ignored);
+    }
+
+    // The session number the login gave; 0 when the login failed.
+    int LoggedIn() {
+        if (!spi.WaitFor("OnRspUserLogin", 1, std::chrono::seconds(10))) {
+            return 0;
+        }
+        const testsupport::RecordedCall login = spi.CallsOf("OnRspUserLogin")[0];
+        return login.hasRecord ? login.As<CThostFtdcRspUserLoginField>().SessionID : 0;
+    }
+
+    testsupport::ConnectHookSpi spi;
+
+  private:
+    std::filesystem::path flow_;
+    testsupport::ApiPtr api_;
+};
+
+// The order and trade notices of one account flag ('0' the sub-account's,
+// '1' the main account's copy), in arrival order, as "O<status>" and
+// "T<lots>@<price>".
+std::vector<std::string> Story(const testsupport::RecordingSpi& spi, char flag) {
+    std::vector<std::string> story;
+    for (const testsupport::RecordedCall& call : spi.Calls()) {
+        if (call.name == "OnRtnOrder" && call.As<CThostFtdcOrderField>().AccountFlag == flag) {
+            story.push_back(std::string("O") + call.As<CThostFtdcOrderField>().OrderStatus);
+        } else if (call.name == "OnRtnTrade" &&
+                   call.As<CThostFtdcTradeField>().AccountFlag == flag) {
+            const auto trade = call.As<CThostFtdcTradeField>();
+            story.push_back("T" + std::to_string(trade.Volume) + "@" +
+                            std::to_string(std::lround(trade.Price)));
+        }
+    }
+    return story;
+}
+
+// The port trades for a sub-account as its own trader would from another
+// program: the desktop program's session that manages it hears the order's
+// and the trades' notices, each with the main account's copy under the same
+// system number, and the ledger moves; a queued order's cancel is heard too.
+// Another administrator's session hears none of it.
+TEST(VenueControlTrading, PortOrdersReachTheSessionsThatManageTheAccount) {
+    testsupport::DeskServer server;
+    ASSERT_TRUE(server.Started()) << server.LoadError();
+    tradesim::Desk& desk = server.desk();
+    LoggedInSession desktop(server, "8001", "123456");
+    LoggedInSession other(server, "8002", "654321");  // manages G04 only
+    const int desktopSession = desktop.LoggedIn();
+    ASSERT_NE(desktopSession, 0);
+    ASSERT_NE(other.LoggedIn(), 0);
+    ASSERT_EQ(desk.Control("quote rb2510 3040 3041"), "ok");
+    const std::string before = desk.Control("funds 1000004");  // no positions, no orders
+    ASSERT_NE(before.find(" margin=0.00 "), std::string::npos) << before;
+    desktop.spi.Clear();
+
+    const std::string traded = desk.Control("order 1000004 rb2510 buy open 2 3041");
+    ASSERT_EQ(traded.rfind("ok ", 0), 0u) << traded;
+    const std::string sysId = traded.substr(3);
+    ASSERT_TRUE(desktop.spi.WaitFor("OnRtnTrade", 2, std::chrono::seconds(10)));
+    const std::vector<std::string> story = {"O3", "O0", "T2@3041"};
+    EXPECT_EQ(Story(desktop.spi, '0'), story);
+    EXPECT_EQ(Story(desktop.spi, '1'), story);
+    for (const testsupport::RecordedCall& call : desktop.spi.CallsOf("OnRtnOrder")) {
+        const auto order = call.As<CThostFtdcOrderField>();
+        EXPECT_STREQ(order.OrderSysID, sysId.c_str());
+        EXPECT_STREQ(order.InvestorID, order.AccountFlag == '0' ? "1000004" : "M001");
+        EXPECT_EQ(order.LimitPrice, 3041);
+        EXPECT_NE(order.SessionID, desktopSession);  // not the desktop program's order
+    }
+    for (const testsupport::RecordedCall& call : desktop.spi.CallsOf("OnRtnTrade")) {
+        const auto trade = call.As<CThostFtdcTradeField>();
+        EXPECT_STREQ(trade.OrderSysID, sysId.c_str());
+        EXPECT_STREQ(trade.InvestorID, trade.AccountFlag == '0' ? "1000004" : "M001");
+    }
+    EXPECT_EQ(desktop.spi.CountOf("OnRspOrderInsert"), 0u);
+    // 2 lots: margin 3050 × 10 × 9 % each (pre-settlement price), commission
+    // 3041 × 10 × 0.0001 each, to the cent.
+    const std::string after = desk.Control("funds 1000004");
+    EXPECT_NE(after.find(" margin=5490.00 "), std::string::npos) << after;
+    EXPECT_NE(after.find(" commission=6.08 "), std::string::npos) << after;
+
+    // Held queued, then cancelled: accepted, then cancelled, for both.
+    ASSERT_EQ(desk.Control("queue rb2510 on"), "ok");
+    desktop.spi.Clear();
+    const std::string queued = desk.Control("order 1000004 rb2510 buy open 1 3041");
+    ASSERT_EQ(queued.rfind("ok ", 0), 0u) << queued;
+    ASSERT_TRUE(desktop.spi.WaitFor("OnRtnOrder", 2, std::chrono::seconds(10)));
+    EXPECT_NE(desk.Control("funds 1000004").find(" frozenmargin=2745.00 "), std::string::npos);
+    ASSERT_EQ(desk.Control("cancel " + queued.substr(3)), "ok");
+    ASSERT_TRUE(desktop.spi.WaitFor("OnRtnOrder", 4, std::chrono::seconds(10)));
+    EXPECT_EQ(Story(desktop.spi, '0'), (std::vector<std::string>{"O3", "O5"}));
+    EXPECT_EQ(Story(desktop.spi, '1'), (std::vector<std::string>{"O3", "O5"}));
+    const auto cancelled = desktop.spi.CallsOf("OnRtnOrder").back().As<CThostFtdcOrderField>();
+    EXPECT_STREQ(cancelled.OrderSysID, queued.substr(3).c_str());
+    EXPECT_EQ(desk.Control("funds 1000004"), after);  // nothing frozen any more
+
+    // Pushes leave in order: once the notice is in, nothing else is coming.
+    ASSERT_EQ(desk.Control("notice end"), "ok");
+    ASSERT_TRUE(other.spi.WaitFor("OnRtnTradingNotice", 1, std::chrono::seconds(10)));
+    EXPECT_EQ(other.spi.CountOf("OnRtnOrder"), 0u);
+    EXPECT_EQ(other.spi.CountOf("OnRtnTrade"), 0u);
 }
 
 TEST(VenueTicker, CallsUntilStopped) {

@@ -7,6 +7,7 @@
 
 #include "DeskHarness.h"
 #include "venue/SteeringCommand.h"
+#include "venue/TradingCommand.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using desktest::Answer;
 using desktest::DeskHarness;
 using tradesim::venue::ParseSteering;
 using tradesim::venue::SteeringCommand;
+using tradesim::venue::TradingCommand;
 
 TEST(VenueSteeringSyntax, Lines) {
     struct Case {
@@ -82,6 +84,73 @@ TEST(VenueSteeringSyntax, Lines) {
     }
     EXPECT_FALSE(tradesim::venue::IsSteeringLine("price rb2510 3040"));
     EXPECT_FALSE(tradesim::venue::IsSteeringLine(""));
+}
+
+// Lots and prices are only read: their limits are the service's refusals.
+TEST(VenueTradingSyntax, Lines) {
+    struct Case {
+        const char* line;
+        bool ok;
+        TradingCommand::Verb verb;
+        std::string account, instrument;
+        char direction, offset;
+        int lots;
+        TradingCommand::PriceKind priceKind;
+        double price;
+        std::string order;
+    };
+    const TradingCommand::PriceKind given = TradingCommand::kGivenPrice;
+    const TradingCommand::Verb order = TradingCommand::kOrder;
+    const Case cases[] = {
+        {"order 1000004 rb2510 buy open 2 3040", true, order, "1000004", "rb2510", '0', '0', 2,
+         given, 3040, ""},
+        {"  order\t1000004 rb2510 sell closetoday 1 3040.5 ", true, order, "1000004", "rb2510", '1',
+         '2', 1, given, 3040.5, ""},
+        {"order 1000004 rb2510 sell close 0 upper", true, order, "1000004", "rb2510", '1', '1', 0,
+         TradingCommand::kUpperLimit, 0, ""},
+        {"order 1000004 rb2510 buy open -3 lower", true, order, "1000004", "rb2510", '0', '0', -3,
+         TradingCommand::kLowerLimit, 0, ""},
+        {"order 1000002 SP m2509&m2601 buy open 1 -50", true, order, "1000002", "SP m2509&m2601",
+         '0', '0', 1, given, -50, ""},
+        {"cancel 100007", true, TradingCommand::kCancel, "", "", '0', '0', 0, given, 0, "100007"},
+        {"order 1000004 rb2510 hold open 1 3040", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 BUY open 1 3040", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 buy reverse 1 3040", false, order, "", "", '0', '0', 0, given, 0,
+         ""},
+        {"order 1000004 rb2510 buy open one 3040", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 buy open 1.5 3040", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 buy open 99999999999 3040", false, order, "", "", '0', '0', 0, given,
+         0, ""},
+        {"order 1000004 rb2510 buy open 1 top", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 buy open 1 nan", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order 1000004 rb2510 buy open 1", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"order", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"cancel", false, order, "", "", '0', '0', 0, given, 0, ""},
+        {"cancel 100007 100008", false, order, "", "", '0', '0', 0, given, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(tradesim::venue::IsTradingLine(c.line));
+        TradingCommand command;
+        std::string error;
+        EXPECT_EQ(tradesim::venue::ParseTrading(c.line, &command, &error), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(error.rfind("usage: ", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(command.verb, c.verb);
+        EXPECT_EQ(command.account, c.account);
+        EXPECT_EQ(command.instrument, c.instrument);
+        EXPECT_EQ(command.direction, c.direction);
+        EXPECT_EQ(command.offset, c.offset);
+        EXPECT_EQ(command.lots, c.lots);
+        EXPECT_EQ(command.priceKind, c.priceKind);
+        EXPECT_DOUBLE_EQ(command.price, c.price);
+        EXPECT_EQ(command.order, c.order);
+    }
+    EXPECT_FALSE(tradesim::venue::IsTradingLine("orders 1000004"));
+    EXPECT_FALSE(tradesim::venue::IsTradingLine("fill 100007"));
+    EXPECT_FALSE(tradesim::venue::IsTradingLine(""));
 }
 
 class VenueSteering : public ::testing::Test {
@@ -247,11 +316,115 @@ TEST_F(VenueSteering, CancelsAreRefusedOnCommand) {
     EXPECT_EQ(Cancel("99999").ErrorUtf8(), "撤单找不到相应报单");
 }
 
+// The port's orders and cancels meet the refusals a session's would, with
+// the service's texts, and a refused one leaves nothing behind.
+TEST_F(VenueSteering, PortOrdersAndCancelsAreRefusedAsASessionsAre) {
+    ASSERT_EQ(h.desk().Control("quote rb2510 3040 3041"), "ok");
+    const std::string working = Order('0', 1, 3030);
+    const std::string cancelled = Order('0', 1, 3031);
+    ASSERT_TRUE(Cancel(cancelled).Ok());
+    const std::string traded = Order('0', 1, 3041);  // takes the ask: 1 lot long today
+    ASSERT_EQ(OrdersOf("1000004").back().Field(9), "3");
+    const std::string fundsBefore = h.desk().Control("funds 1000004");
+
+    struct Case {
+        std::string line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"order 1999999 rb2510 buy open 1 3040", "error 资金账号不存在"},
+        {"order 1000004 zz9999 buy open 1 3040", "error 合约不存在"},
+        {"order 1000004 zz9999 buy open 1 upper", "error 合约不存在"},
+        {"order 1000004 rb2510 buy open 0 3040", "error 报单数量不正确"},
+        {"order 1000004 rb2510 buy open 501 3040", "error 报单数量不正确"},
+        {"order 1000004 rb2510 buy open 1 3300", "error 报单价格超出涨跌停板"},
+        {"order 1000004 rb2510 buy open 1 3040.5", "error 报单价格不是最小变动价位的整数倍"},
+        {"order 1000004 IF2506 buy open 10 3880", "error 可用资金不足"},     // 162,960 a lot
+        {"order 1000004 rb2510 sell close 1 3040", "error 超过可平仓数量"},  // today's lot only
+        {"order 1000004 rb2510 sell closetoday 2 3040", "error 超过可平今数量"},
+        {"order 1000004 rb2510 buy open 1 3040 5",
+         "error usage: order ACCOUNT INSTRUMENT buy|sell open|close|closetoday LOTS "
+         "PRICE|upper|lower"},
+        {"cancel 999999", "error 撤单找不到相应报单"},
+        {"cancel " + cancelled, "error 报单已全部成交或已撤销，不能撤单"},
+        {"cancel " + traded, "error 委托已全部成交，不可撤单"},
+        {"cancel", "error usage: cancel ORDER"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(h.desk().Control(c.line), c.reply) << c.line;
+    }
+    EXPECT_EQ(OrdersOf("1000004").size(), 3u);
+    EXPECT_EQ(OrdersOf("1000004")[0].Field(9), "1");  // still working
+    EXPECT_EQ(h.desk().Control("funds 1000004"), fundsBefore);
+
+    // A steered refusal takes the port's cancel as it takes a session's.
+    ASSERT_EQ(h.desk().Control("refusecancel order " + working), "ok");
+    EXPECT_EQ(h.desk().Control("cancel " + working), "error 撤单被拒绝");
+    ASSERT_EQ(h.desk().Control("refusecancel off"), "ok");
+    EXPECT_EQ(h.desk().Control("cancel " + working), "ok");
+    EXPECT_EQ(OrdersOf("1000004")[0].Field(9), "5");
+}
+
+// An order from the port books what the same order of a session books, on
+// a desk of its own, but carries its own trader's user and session.
+TEST_F(VenueSteering, APortOrderBooksAsASessionsOrderDoes) {
+    DeskHarness port;
+    for (DeskHarness* desk : {&h, &port}) {
+        ASSERT_EQ(desk->desk().Control("quote rb2510 3040 3041"), "ok");
+    }
+    // Ten lots at the ask, ten at the next level, the rest queued.
+    const std::string bySession = Order('0', 25, 3042);
+    const std::string reply = port.desk().Control("order 1000004 rb2510 buy open 25 3042");
+    ASSERT_EQ(reply, "ok " + bySession);  // the same day's numbering
+    EXPECT_EQ(port.desk().Control("funds 1000004"), h.desk().Control("funds 1000004"));
+    EXPECT_EQ(port.desk().Control("funds M001"), h.desk().Control("funds M001"));
+
+    ASSERT_TRUE(port.Login("8001", "123456").Ok());
+    const auto list = [](DeskHarness& desk, int code) {
+        return desk.Ask(code, '0', {"1000004", "", "", "", "", "", ""});
+    };
+    const std::vector<Answer> sessionTrades = list(h, 6013);
+    const std::vector<Answer> portTrades = list(port, 6013);
+    ASSERT_EQ(portTrades.size(), 2u);
+    ASSERT_EQ(sessionTrades.size(), portTrades.size());
+    for (size_t i = 0; i < portTrades.size(); ++i) {
+        EXPECT_EQ(portTrades[i].Field(13), sessionTrades[i].Field(13));  // price
+        EXPECT_EQ(portTrades[i].Field(12), sessionTrades[i].Field(12));  // volume
+    }
+    const Answer sessionOrder = list(h, 6019).back();
+    const Answer portOrder = list(port, 6019).back();
+    EXPECT_EQ(portOrder.Field(18), reply.substr(3));
+    EXPECT_EQ(portOrder.Field(9), "2");                      // partly traded, the rest queued
+    EXPECT_EQ(portOrder.Field(17), "20");                    // traded
+    EXPECT_EQ(portOrder.Field(16), sessionOrder.Field(16));  // price
+    EXPECT_EQ(portOrder.Field(27), "1000004");               // the sub-account's own trader
+    EXPECT_NE(portOrder.Field(26), std::to_string(port.caller().sessionId));
+    EXPECT_NE(portOrder.Field(26), "0");
+
+    // The daily limits by name: those of the quote as it stands.
+    ASSERT_EQ(port.desk().Control("quote rb2510 3040 3041 3041 3100 3000"), "ok");
+    struct Limit {
+        const char* line;
+        const char* price;
+    };
+    for (const Limit& c : {Limit{"order 1000004 rb2510 buy open 1 lower", "3000.000"},
+                           Limit{"order 1000004 rb2510 sell open 1 upper", "3100.000"}}) {
+        const std::string sysId = port.desk().Control(c.line);
+        ASSERT_EQ(sysId.rfind("ok ", 0), 0u) << c.line << ": " << sysId;
+        const Answer queued = list(port, 6019).back();
+        EXPECT_EQ("ok " + queued.Field(18), sysId);
+        EXPECT_EQ(queued.Field(16), c.price) << c.line;
+        EXPECT_EQ(queued.Field(9), "1") << c.line;
+    }
+}
+
 TEST_F(VenueSteering, HelpListsTheSteeringLines) {
     const std::string help = h.desk().Control("help");
     EXPECT_NE(help.find("quote INSTRUMENT BID ASK"), std::string::npos);
     EXPECT_NE(help.find("refusecancel next N"), std::string::npos);
     EXPECT_EQ(h.desk().Control("fill").rfind("error usage: fill", 0), 0u);
+    EXPECT_NE(help.find(";order ACCOUNT INSTRUMENT buy|sell"), std::string::npos) << help;
+    EXPECT_NE(help.find(";cancel ORDER;"), std::string::npos) << help;
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ class Desk : public RequestHandler {
     std::string PushOnDemand(const std::string& line);
     // The administration lines that steer the venue for tests (DeskSteering.cpp).
     std::string Steer(const std::string& line);
+    // The administration lines that trade for a sub-account as its own
+    // trader would from another program (DeskTrading.cpp).
+    std::string TradeForAccount(const std::string& line);
     std::vector<std::string> HandleLocked(Caller& caller, const char* record);
     // Sends pushes to the sessions they concern (one-session pushes to requester).
     void Deliver(const std::vector<venue::Push>& pushes, Session* requester);
@@ -62,6 +65,10 @@ class Desk : public RequestHandler {
     DeskState state_;
     std::map<const Session*, Caller> callers_;
     SessionRegistry registry_;
+    // The session of the sub-accounts' own traders behind the administration
+    // port's orders (0 until the first) and its last order reference; under mutex_.
+    int portSessionId_ = 0;
+    int portOrderRef_ = 0;
 };
 
 // Loads the demo data of directory and builds a desk; null with *error set

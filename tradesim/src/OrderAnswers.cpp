@@ -1,10 +1,9 @@
 // Order insertion (6021), order action (6022), position correction (4053) and
-// the maximum order volume (6044). Orders are checked here and handed to the
-// venue, which matches them; what it pushes follows the answer.
-#include <cmath>
-
+// the maximum order volume (6044). Orders and cancels are checked and handed
+// to the venue as OrderHandling.h describes; what it pushes follows the answer.
 #include "Clock.h"
 #include "DeskAnswers.h"
+#include "OrderHandling.h"
 #include "venue/Contract.h"
 #include "venue/DeskLink.h"
 #include "venue/VenueCodes.h"
@@ -12,19 +11,6 @@
 namespace tradesim {
 
 namespace {
-
-constexpr double kPriceTolerance = 1e-6;
-
-bool ValidCodes(char direction, char offset, char hedge) {
-    return (direction == '0' || direction == '1') &&
-           (offset == '0' || offset == '1' || offset == '2') &&
-           (hedge == '1' || hedge == '2' || hedge == '3');
-}
-
-bool OnTick(double price, double tick) {
-    const double steps = price / tick;
-    return std::fabs(steps - std::round(steps)) < kPriceTolerance;
-}
 
 // Request fields of 6021 echoed back in the answer, in the answer's order:
 // instrument, direction, offset, hedge, volume, limit price, price type,
@@ -36,43 +22,6 @@ FieldList OrderEcho(const Request& r) {
         echo.Text(r.Text(n));
     }
     return echo;
-}
-
-// Validates an order's fields; null when the venue may take it. The venue
-// checks the positions it closes and the funds it takes, by its own ledger.
-const DeskError* CheckOrder(DeskState& state, const Target& target, const Request& r,
-                            const Instrument** instrumentOut) {
-    if (target.kind != Target::Kind::kSubAccount) {
-        return &target.Refusal();
-    }
-    const Instrument* instrument = state.data.FindInstrument(r.Text(12));
-    if (instrument == nullptr) {
-        return &errors::kUnknownInstrument;
-    }
-    *instrumentOut = instrument;
-    const char direction = r.Char(13);
-    const char offset = r.Char(14);
-    const char hedge = r.Char(15);
-    const int volume = r.Int(16);
-    const bool market = r.Char(17) == '1';
-    const double price = r.Double(18);
-    if (!ValidCodes(direction, offset, hedge)) {
-        return &errors::kBadOrderFields;
-    }
-    if (volume < 1 ||
-        volume > (market ? instrument->maxMarketVolume : instrument->maxLimitVolume)) {
-        return &errors::kBadVolume;
-    }
-    if (!market) {
-        if (price < instrument->lowerLimit - kPriceTolerance ||
-            price > instrument->upperLimit + kPriceTolerance) {
-            return &errors::kPriceOutOfLimits;
-        }
-        if (!OnTick(price, instrument->tick)) {
-            return &errors::kPriceOffTick;
-        }
-    }
-    return nullptr;
 }
 
 // Takes what the venue did: its refusal fails the answer, its pushes follow it.
@@ -92,13 +41,12 @@ bool TakeOutcome(DeskState& state, const venue::Outcome& outcome, AnswerSet& ans
 Records AnswerOrderInsert(DeskState& state, Caller& caller, const Request& request) {
     AnswerSet answer(request, request.Text(7), false);
     Target target = state.Resolve(caller, '0', request.Text(7));
-    const Instrument* instrument = nullptr;
-    if (const DeskError* refusal = CheckOrder(state, target, request, &instrument)) {
-        Fail(answer, *refusal, FieldList().Empty().Tail(OrderEcho(request).str()));
+    if (target.kind != Target::Kind::kSubAccount) {
+        Fail(answer, target.Refusal(), FieldList().Empty().Tail(OrderEcho(request).str()));
         return answer.Records();
     }
     const venue::Outcome outcome =
-        state.venue->Insert(OrderTicketFor(request, caller, state.options.frontId), CurrentTime());
+        EnterOrder(state, OrderTicketFor(request, caller, state.options.frontId), CurrentTime());
     if (TakeOutcome(state, outcome, answer, FieldList().Empty().Tail(OrderEcho(request).str()))) {
         answer.Add(FieldList()
                        .Text(outcome.orderSysId)
@@ -133,13 +81,7 @@ Records AnswerOrderAction(DeskState& state, Caller& caller, const Request& reque
                 break;
             }
         }
-        // An order that traded in full is refused by the venue's notice, as
-        // when the trade overtakes the cancel.
-        if (order == nullptr) {
-            refusal = &errors::kOrderNotFound;
-        } else if (!order->Pending() && order->status != venue::kStatusTraded) {
-            refusal = &errors::kOrderFinished;
-        }
+        refusal = CheckCancel(order);
     }
     // ExchangeID, InstrumentID, VolumeChange, LimitPrice, RequestID, OrderRef,
     // UserID, OrderActionRef, FrontID, SessionID, OrderSysID, ActionFlag; the
@@ -191,7 +133,7 @@ Records AnswerOrderPatch(DeskState& state, Caller& caller, const Request& reques
         refusal = &target.Refusal();
     } else if (instrument == nullptr) {
         refusal = &errors::kUnknownInstrument;
-    } else if (instrument->productClass != '1' || !ValidCodes(direction, offset, hedge)) {
+    } else if (instrument->productClass != '1' || !ValidOrderCodes(direction, offset, hedge)) {
         refusal = &errors::kBadOrderFields;
     } else if (volume < 1) {
         refusal = &errors::kBadVolume;
@@ -229,7 +171,7 @@ Records AnswerMaxVolume(DeskState& state, Caller& caller, const Request& request
         refusal = &target.Refusal();
     } else if (instrument == nullptr) {
         refusal = &errors::kUnknownInstrument;
-    } else if (!ValidCodes(direction, offset, hedge)) {
+    } else if (!ValidOrderCodes(direction, offset, hedge)) {
         refusal = &errors::kBadOrderFields;
     }
     if (refusal != nullptr) {

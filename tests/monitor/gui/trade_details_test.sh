@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The trade details window on the page 账户明细, driven as a person would,
-# while two sub-accounts of main account M003 trade from elsewhere (the
-# simulator's order command): M003's position shows 点击查看 and its pop-up
+# while two sub-accounts of main account M001 trade from elsewhere (the
+# simulator's order command): M001's position shows 点击查看 and its pop-up
 # lists both sub-accounts, a click there selects one; an order queued in a
-# sub-account is cancelled from M003's copy; 全部强平 on M003 closes the
-# positions of its sub-accounts at the lower limit; each tab's export reads
-# back as the rows shown; a position correction books two lots; the figures
-# equal the service's.
+# sub-account is cancelled from M001's copy; 强平 of M001's position closes
+# both sub-accounts' at the lower limit; each tab's export reads back as the
+# rows shown; a position correction books two lots and 全部强平 closes them;
+# the figures equal the service's.
 # Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
 # and a still market (--tick-ms 0).
 #   trade_details_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
@@ -19,9 +19,10 @@ main_title='8001 - Kestrel'
 source "$(dirname "$0")/desk_driving.sh"
 
 details=交易明细
-main_account=M003
-first=1000031   # M003's, holds y2509 long 2
-second=1000032  # M003's, one open order queued (m2509)
+main_account=M001
+first=1000004   # M001's, without positions or orders as the day starts
+second=1000006  # the same
+contract=i2509  # held long by no other sub-account of M001
 orders_list=1133 trades_list=1134 positions_list=1135
 
 # A box of the program with that title, answered with Return once its text
@@ -111,18 +112,18 @@ log_in
 x windowmove "$main" 0 0 windowsize "$main" 1280 1000
 sleep 1
 
-# A still silver quote with new limits; each sub-account buys one lot.
-steer quote ag2512 8800 8801 8800 9000 8600
-steer order $first ag2512 buy open 1 8801
-steer order $second ag2512 buy open 1 8801
+# A still iron ore quote with new limits; each sub-account buys one lot.
+steer quote $contract 720 720.5 720 760 680
+steer order $first $contract buy open 1 720.5
+steer order $second $contract buy open 1 720.5
 
 # The page of the accounts over the trade details; the main account chosen.
 click_main $(probe "$main_title" 1024 item 3)
 wait_until probe $details $positions_list rows >/dev/null || stop_on_failure "no $details window on 账户明细"
 select_account 主账号 $main_account
 tab 0
-long_row() { position_row ag2512 买; }
-wait_until long_row >/dev/null || stop_on_failure "$main_account shows no long ag2512"
+long_row() { position_row $contract 买; }
+wait_until long_row >/dev/null || stop_on_failure "$main_account shows no long $contract"
 row=$(long_row)
 [ "$(dcell $positions_list "$row" 12)" = 点击查看 ] ||
   stop_on_failure "column 明细 reads '$(dcell $positions_list "$row" 12)'"
@@ -141,21 +142,22 @@ popup_row=$(list=1133 row_of 明细 0 $second)
 # shellcheck disable=SC2046
 x mousemove --sync $(list=1133 probe 明细 1133 row "$popup_row") click 1
 sleep 1
-sub_shown() { has_drows $positions_list 1 && [ "$(dcell $positions_list 0 1)" = ag2512 ]; }
+sub_shown() { has_drows $positions_list 1 && [ "$(dcell $positions_list 0 1)" = $contract ]; }
 wait_until sub_shown || stop_on_failure "the click in the pop-up did not select $second"
 [ "$(probe $details $positions_list colwidth 12)" = 0 ] ||
   stop_on_failure "column 明细 shows for a sub-account"
 x key --window "$(x search --onlyvisible --name '^明细$' | head -1)" Escape 2>/dev/null
 
-# An order queued in the first sub-account, cancelled from M003's copy.
-steer queue ag2512 on
-reply=$(admin order $first ag2512 sell close 1 8900)
+# An order queued in the first sub-account, cancelled from M001's copy.
+steer queue $contract on
+reply=$(admin order $first $contract sell close 1 740)
 case $reply in ok*) ;; *) stop_on_failure "order: $reply" ;; esac
+queued=${reply#ok }  # the service's order number, the copy's 委托号
 select_account 主账号 $main_account
 tab 1
 press $details 1106  # 可撤
-queued_row() { drow_of $orders_list 1 ag2512; }
-wait_until queued_row >/dev/null || stop_on_failure "$main_account shows no queued ag2512 order"
+queued_row() { drow_of $orders_list 10 "$queued"; }
+wait_until queued_row >/dev/null || stop_on_failure "$main_account shows no queued $contract order"
 # 全部撤单 is refused for a main account.
 press $details 1028
 answer_box 错误 不允许直接使用主账号撤单
@@ -163,71 +165,69 @@ row=$(queued_row)
 read -r X Y <<<"$(probe $details $orders_list row "$row")"
 x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
 no_queued() { ! queued_row >/dev/null; }
-wait_until no_queued || stop_on_failure "the copy of the queued order is still cancellable"
+orders_shown() {
+  local r
+  for ((r = 0; r < $(drows $orders_list); r++)); do
+    echo "$(dcell $orders_list $r 1) $(dcell $orders_list $r 2) $(dcell $orders_list $r 8) $(dcell $orders_list $r 10)"
+  done
+}
+wait_until no_queued || stop_on_failure "the copy of the queued order is still cancellable: $(orders_shown)"
 frozen_gone() { admin funds $first | grep -q 'frozencommission=0.00'; }
 wait_until frozen_gone || stop_on_failure "the service still freezes for $first: $(admin funds $first)"
-steer queue ag2512 off
+steer queue $contract off
 
-# 全部强平 on M003 once the bids are down at the lower limit: the box asked
-# with 不再提示 ticked, every position of M003's sub-accounts closed.
-steer quote ag2512 8600 8601 8600 9000 8600
+# 强平 of M001's position once the bids are down at the lower limit: the box
+# asked with 不再提示 ticked, both sub-accounts' positions closed.
+steer quote $contract 680 680.5 680 760 680
 tab 0
-press $details 1030
+wait_until long_row >/dev/null || stop_on_failure "$main_account lost its long $contract"
+click_main $(probe $details $positions_list cellat "$(long_row)" 1)
+press $details 1029
 box=$("$gui" wait "$dir" '^确认$' 20 "$pid") || stop_on_failure "no force-close question"
 sleep 0.5
 text=$(probe 确认 1021)
-[[ "$text" == *该操作对全部子账号生效* ]] || stop_on_failure "the question reads '$text'"
+[[ "$text" == *选中的合约强平*该操作对全部子账号生效* ]] || stop_on_failure "the question reads '$text'"
 # shellcheck disable=SC2046
 x mousemove --sync $(centre_of 确认 1087 screen) click 1
 sleep 0.3
 [ "$(probe 确认 1087 checked)" = 1 ] || stop_on_failure "不再提示 is not ticked"
 "$gui" keys "$dir" "$box" Return
 wait_until hidden '^确认$' || stop_on_failure "the force-close question stayed"
-all_closed() { has_drows $positions_list 0; }
-wait_until all_closed || stop_on_failure "$main_account still shows $(drows $positions_list) positions"
+long_gone() { ! long_row >/dev/null; }
+wait_until long_gone || stop_on_failure "$main_account still holds its long $contract"
 shot force_closed
-told() { tr -d '\r' <"$out/kestrel/users/8001/qoradmin.ini" | grep -qx 'NoForceCloseAllNotify=1'; }
-told || stop_on_failure "不再提示 did not write NoForceCloseAllNotify=1"
+told() { tr -d '\r' <"$out/kestrel/users/8001/qoradmin.ini" | grep -qx 'NoForceCloseNotify=1'; }
+told || stop_on_failure "不再提示 did not write NoForceCloseNotify=1"
 
 # The service booked the sells at the lower limit.
 select_account 子账号 $first
 tab 2
-closing_trade() { [ "$(dcell $trades_list 0 1)" = ag2512 ] && [ "$(dcell $trades_list 0 4)" = 8600 ]; }
+closing_trade() { [ "$(dcell $trades_list 0 1)" = $contract ] && [ "$(dcell $trades_list 0 4)" = 680 ]; }
 wait_until closing_trade || stop_on_failure "the last trade of $first is $(dcell $trades_list 0 1) at $(dcell $trades_list 0 4)"
 for account in $first $second; do check_funds $account; done
 
-# Each tab's export reads back as its rows.
-for t in "0 $positions_list 持仓" "1 $orders_list 当日委托" "2 $trades_list 当日成交"; do
-  read -r index list_id name <<<"$t"
-  tab "$index"
-  [ "$index" = 1 ] && press $details 1105  # 全部
-  wait_until test "$(drows "$list_id")" -gt 0 || [ "$index" = 0 ] || stop_on_failure "$name is empty"
-  [ "$(drows "$list_id")" -gt 0 ] || continue
-  export_list "$list_id" "${first}_$name" "$out/exports/$name.csv"
-  same_export "$list_id" "$out/exports/$name.csv" || stop_on_failure "the export of $name differs"
-done
-
-# A correction: two lots of silver bought for the first sub-account at 8700.
+# A correction: two lots bought for the first sub-account at 700.
 tab 0
 read -r X Y <<<"$(centre_of $details $positions_list screen)"
 context_menu "$X" "$Y" p
 wait_until visible '^修正持仓$' || stop_on_failure "no 修正持仓 dialog"
 read -r X Y <<<"$(centre_of 修正持仓 1047 screen)"
 x mousemove --sync $((X - 20)) "$Y" click 1
-x type --delay 60 ag2512
+x type --delay 60 $contract
 read -r X Y <<<"$(centre_of 修正持仓 1057 screen)"
 x mousemove --sync "$X" "$Y" click --repeat 2 1
 x key ctrl+a
-x type --delay 60 8700
+x type --delay 60 700
 read -r X Y <<<"$(centre_of 修正持仓 1058 screen)"
 x mousemove --sync "$X" "$Y" click --repeat 2 1
 x key ctrl+a
 x type --delay 60 2
 shot correction
-press 修正持仓 1
+box=$(x search --onlyvisible --name '^修正持仓$' | head -1)
+"$gui" keys "$dir" "$box" Return
 wait_until hidden '^修正持仓$' || stop_on_failure "the correction dialog stayed"
-corrected() { [ "$(dcell $positions_list "$(position_row ag2512 买)" 4)" = 2 ]; }
-wait_until corrected || stop_on_failure "no long ag2512 of 2 lots after the correction"
+corrected() { [ "$(dcell $positions_list "$(position_row $contract 买)" 4)" = 2 ]; }
+wait_until corrected || stop_on_failure "no long $contract of 2 lots after the correction"
 tab 2
 patched() { [ "$(dcell $trades_list 0 6)" = 0 ] && [ "$(dcell $trades_list 0 5)" = 2 ]; }
 wait_until patched || stop_on_failure "the booked trade reads order $(dcell $trades_list 0 6), $(dcell $trades_list 0 5) lots"
@@ -235,9 +235,33 @@ check_funds $first
 tab 0
 shot details
 
+# Each tab's export reads back as its rows.
+for t in "0 $positions_list 持仓" "1 $orders_list 当日委托" "2 $trades_list 当日成交"; do
+  read -r index list_id name <<<"$t"
+  tab "$index"
+  [ "$index" = 1 ] && press $details 1105  # 全部
+  wait_until test "$(drows "$list_id")" -gt 0 || stop_on_failure "$name is empty"
+  export_list "$list_id" "${first}_$name" "$out/exports/$name.csv"
+  same_export "$list_id" "$out/exports/$name.csv" || stop_on_failure "the export of $name differs"
+done
+
+tab 0
+
+# 全部强平 on the sub-account: asked (its own question), the two lots closed.
+press $details 1030
+box=$("$gui" wait "$dir" '^确认$' 20 "$pid") || stop_on_failure "no question for 全部强平"
+sleep 0.5
+text=$(probe 确认 1021)
+[[ "$text" == *强平所有持仓*可双击持仓后在下单区修改* ]] || stop_on_failure "the question reads '$text'"
+"$gui" keys "$dir" "$box" Return
+wait_until hidden '^确认$' || stop_on_failure "the question for 全部强平 stayed"
+sub_closed() { ! position_row $contract 买 >/dev/null || [ "$(dcell $positions_list "$(position_row $contract 买)" 4)" = 0 ]; }
+wait_until sub_closed || stop_on_failure "$first still holds $contract after 全部强平"
+check_funds $first
+
 # 系统 > 退出.
 main_menu Down Down Down Return
 "$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
 code=$("$gui" finish "$dir" "$pid" 60)
 [ "$code" = 0 ] || fail "Kestrel ended with $code"
-echo "trade details: $main_account's position over its sub-accounts, a copy cancelled, 全部强平 at the lower limit, exports, a correction, figures equal the service's"
+echo "trade details: $main_account's position over its sub-accounts, a copy cancelled, 强平 at the lower limit, exports, a correction and 全部强平, figures equal the service's"

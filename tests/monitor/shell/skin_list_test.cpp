@@ -104,6 +104,13 @@ class SkinListTest : public testing::Test {
 
 const ColumnLayoutKey kThree = {"Test3", "Test3", 3, "50|60|70|"};
 
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 TEST_F(SkinListTest, ExportBytes) {
@@ -166,6 +173,35 @@ TEST_F(SkinListTest, HiddenColumnStaysHiddenUntilRestored) {
     EXPECT_EQ(Width(2), 100);
     SendMessageW(list->Handle(), LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(restored));
     EXPECT_EQ(std::vector<int>(restored, restored + 3), (std::vector<int>{0, 1, 2}));
+}
+
+// Another window reads the same layout: a width the owner imposes shows, lasts
+// through a reload, autosize and restore, and the layout keeps its own.
+TEST_F(SkinListTest, ImposedWidthIsShownButNeverSaved) {
+    ScratchDir dir;
+    const ColumnLayoutFiles files = {dir.File("skin.ini"), dir.File("qoradmin.ini"), 0, 0};
+    WriteTextFile(files.userIni, "[ColWidth00]\r\nTest3=41|42|43|\r\n");
+    Fill(3);
+    list->LoadColumnLayout(kThree, files);
+    list->ImposeColumnWidth(2, 0);
+    EXPECT_EQ(Width(2), 0);
+    SendMessageW(list->Handle(), LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(55, 0));  // the user's own
+    list->SaveColumnLayout(kThree, files);
+    EXPECT_NE(ReadTextFile(files.userIni).find("Test3=55|42|43|"), std::string::npos)
+        << ReadTextFile(files.userIni);
+
+    list->ImposeColumnWidth(2, 76);  // now shown: still the layout's 43 when saved
+    list->Header().RunCommand(SkinHeader::kRestore, -1);
+    EXPECT_EQ(Width(0), 50);
+    EXPECT_EQ(Width(2), 76);
+    list->Header().RunCommand(SkinHeader::kAutosize, -1);
+    EXPECT_EQ(Width(2), 76);
+    list->LoadColumnLayout(kThree, files);
+    EXPECT_EQ(Width(0), 55);
+    EXPECT_EQ(Width(2), 76);
+    list->SaveColumnLayout(kThree, files);
+    EXPECT_NE(ReadTextFile(files.userIni).find("Test3=55|42|43|"), std::string::npos)
+        << ReadTextFile(files.userIni);
 }
 
 TEST_F(SkinListTest, WidthsOfAnotherSkinAreNotUsed) {

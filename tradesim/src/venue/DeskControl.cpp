@@ -13,6 +13,7 @@
 #include "venue/NoticeCommand.h"
 #include "venue/NoticeRecords.h"
 #include "venue/SteeringCommand.h"
+#include "venue/TradingCommand.h"
 
 namespace tradesim {
 
@@ -115,6 +116,9 @@ std::string Desk::Control(const std::string& line) {
     if (venue::IsSteeringLine(line)) {
         return Steer(line);
     }
+    if (venue::IsTradingLine(line)) {
+        return TradeForAccount(line);
+    }
     venue::ControlCommand command;
     std::string error;
     if (!venue::ParseControl(line, &command, &error)) {
@@ -123,7 +127,8 @@ std::string Desk::Control(const std::string& line) {
     const std::vector<std::string>& words = command.words;
     switch (command.verb) {
         case venue::ControlCommand::kHelp: {
-            std::string help = venue::ControlHelp() + venue::NoticeHelp() + venue::SteeringHelp();
+            std::string help = venue::ControlHelp() + venue::NoticeHelp() + venue::SteeringHelp() +
+                               venue::TradingHelp();
             std::replace(help.begin(), help.end(), '\n', ';');
             return "ok " + help;
         }

@@ -248,17 +248,23 @@ venue::OrderTicket OrderTicketFor(const Request& r, const Caller& caller, int fr
     return t;
 }
 
-venue::CancelTicket CancelTicketFor(const Request& r, const OrderEntry& order) {
+venue::CancelTicket CancelTicketOf(const OrderEntry& order) {
     venue::CancelTicket t;
     t.account = order.account;
     t.exchange = order.exchange;
     t.instrument = order.instrument;
     t.sysId = order.orderSysId;
     t.orderRef = order.orderRef;
-    t.userId = r.Text(9);
-    t.actionFlag = r.Char(10);
+    t.userId = order.userId;
     t.frontId = order.frontId;
     t.sessionId = order.sessionId;
+    return t;
+}
+
+venue::CancelTicket CancelTicketFor(const Request& r, const OrderEntry& order) {
+    venue::CancelTicket t = CancelTicketOf(order);
+    t.userId = r.Text(9);
+    t.actionFlag = r.Char(10);
     t.volumeChange = r.Int(17);
     t.limitPrice = r.Double(18);
     t.requestId = r.Int(20);

@@ -35,6 +35,8 @@ venue::AnswerHead AnswerHeadFor(const Request& request, const std::string& accou
 // (4053) of a caller as the venue takes them.
 venue::OrderTicket OrderTicketFor(const Request& request, const Caller& caller, int frontId);
 venue::CancelTicket CancelTicketFor(const Request& request, const OrderEntry& order);
+// A cancel of an order by the members of the order alone (no request carries it).
+venue::CancelTicket CancelTicketOf(const OrderEntry& order);
 venue::PatchTicket PatchTicketFor(const Request& request);
 
 // The filter of a trade (6013) or order (6019) query.
