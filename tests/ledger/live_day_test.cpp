@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "LedgerFixture.h"
@@ -106,6 +108,35 @@ TEST_F(LiveDayTest, OrderThenTradeMoveFundsAndTellTheWindows) {
     // Marked at the last price 3000: 2 lots x 10 x (3000 - 3010).
     EXPECT_DOUBLE_EQ(-200, account.funds.positionProfit);
     EXPECT_DOUBLE_EQ(1000000 - 200 - 4, account.funds.equity);
+}
+
+// The position details pop-up follows every account, selected or not: each
+// order and trade tells the watcher which account and instrument moved.
+TEST_F(LiveDayTest, PositionWatcherHearsOfAnAccountThatIsNotSelected) {
+    struct Heard : PositionWatcher {
+        std::vector<std::pair<const AccountNode*, std::string>> changes;
+        void PositionsChanged(const AccountNode& changed, const char* instrument) override {
+            changes.emplace_back(&changed, instrument != nullptr ? instrument : "*");
+        }
+    } heard;
+    sink.SetPositionWatcher(&heard);
+    selected = nullptr;
+    OrderRecord queued = Order(5, '3', 0);
+    live.OnOrderReturn(account, &queued, 10);
+    ASSERT_FALSE(heard.changes.empty());
+    EXPECT_EQ(&account, heard.changes.back().first);
+    EXPECT_EQ("m2605", heard.changes.back().second);
+    heard.changes.clear();
+    ASSERT_TRUE(live.OnTradeReturn(account, MakeTrade("m2605", kBuy, kOpen, 2, 3010, "77")));
+    ASSERT_FALSE(heard.changes.empty());
+    EXPECT_EQ("m2605", heard.changes.back().second);
+    // Nothing reaches the windows about an account that is not selected.
+    EXPECT_FALSE(sink.Has(kNotifyPositions, kPositionsReplaced, 0));
+    // Unwatched: nothing more is heard.
+    sink.SetPositionWatcher(nullptr);
+    heard.changes.clear();
+    live.OnTradeReturn(account, MakeTrade("m2605", kBuy, kOpen, 1, 3010, "78"));
+    EXPECT_TRUE(heard.changes.empty());
 }
 
 TEST_F(LiveDayTest, CloseTodayTradeOffSHFEIsBookedAsAClose) {

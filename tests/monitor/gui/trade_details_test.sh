@@ -218,12 +218,19 @@ read -r X Y <<<"$(centre_of 修正持仓 1057 screen)"
 x mousemove --sync "$X" "$Y" click --repeat 2 1
 x key ctrl+a
 x type --delay 60 700
+# A volume of 0 is refused and the dialog stays, the volume's field in focus.
 read -r X Y <<<"$(centre_of 修正持仓 1058 screen)"
 x mousemove --sync "$X" "$Y" click --repeat 2 1
 x key ctrl+a
-x type --delay 60 2
-shot correction
+x type --delay 60 0
 box=$(x search --onlyvisible --name '^修正持仓$' | head -1)
+"$gui" keys "$dir" "$box" Return
+answer_box 提示 委托数量不正确
+visible '^修正持仓$' || stop_on_failure "the correction dialog closed on a volume of 0"
+x key ctrl+a
+x type --delay 60 2
+[ "$(probe 修正持仓 1058)" = 2 ] || stop_on_failure "the volume reads '$(probe 修正持仓 1058)'"
+shot correction
 "$gui" keys "$dir" "$box" Return
 wait_until hidden '^修正持仓$' || stop_on_failure "the correction dialog stayed"
 corrected() { [ "$(dcell $positions_list "$(position_row $contract 买)" 4)" = 2 ]; }
