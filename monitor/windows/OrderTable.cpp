@@ -42,6 +42,14 @@ const wchar_t* HedgeText(char hedge) {
     return hedge == '3' ? L"保值" : hedge == '2' ? L"套利" : L"投机";
 }
 
+const wchar_t* SideText(char direction) {
+    return direction == '0' ? L"买入" : direction == '1' ? L"卖出" : L"";
+}
+
+const wchar_t* OffsetText(char offset) {
+    return offset == '0' ? L"开仓" : offset == '1' ? L"平仓" : offset == '3' ? L"平今" : L"";
+}
+
 std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert) {
     switch (column) {
         case 0:
@@ -49,12 +57,9 @@ std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter 
         case 1:
             return Ascii(FieldText(order.instrument));
         case 2:
-            return order.direction == '0' ? L"买入" : order.direction == '1' ? L"卖出" : L"";
+            return SideText(order.direction);
         case 3:
-            return order.offset == '0'   ? L"开仓"
-                   : order.offset == '1' ? L"平仓"
-                   : order.offset == '3' ? L"平今"
-                                         : L"";
+            return OffsetText(order.offset);
         case 4:
             return order.priceType == '1' ? L"市价" : TrimmedNumber(order.limitPrice, 3);
         case 5:

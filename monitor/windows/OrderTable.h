@@ -26,6 +26,10 @@ enum class CellInk { Plain, Contract, Buy, Sell, Open, Close, CloseToday };
 
 // The hedge flag as the lists show it: '3' 保值, '2' 套利, anything else 投机.
 const wchar_t* HedgeText(char hedge);
+// The side ('0' 买入, '1' 卖出) and the offset ('0' 开仓, '1' 平仓, '3' 平今) of
+// an order or a trade; empty for any other code.
+const wchar_t* SideText(char direction);
+const wchar_t* OffsetText(char offset);
 std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert);
 CellInk OrderCellInk(int column, const std::wstring& text);
 

@@ -1,19 +1,15 @@
 #include "windows/PositionDetailsPopup.h"
 
-#include <algorithm>
-#include <cstring>
 
 #include "WindowMessages.h"
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"
 #include "model/FieldText.h"
 #include "shell/page/DialogTemplates.h"
-#include "shell/skin/Skin.h"
 #include "windows/PositionTable.h"
 
 namespace {
 
-constexpr int kListId = 1133;
 // Never read nor written: the pop-up's columns keep their own widths.
 const ColumnLayoutKey kDetailColumns = {"PositionDetail", "PositionDetail",
                                         kPositionDetailColumnCount,
@@ -54,8 +50,7 @@ CellInk PositionDetailsPopup::Table::Ink(int row, int column) const {
 }
 
 PositionDetailsPopup::PositionDetailsPopup()
-    : model_(table_, kPositionDetailColumnCount, ColumnName),
-      pane_(model_, kDetailColumns, kListId, false) {
+    : ListPopup(model_, kDetailColumns), model_(table_, kPositionDetailColumnCount, ColumnName) {
     shared = this;
 }
 
@@ -107,33 +102,20 @@ void PositionDetailsPopup::Refill() {
         table_.rows = BuildPositionDetailRows(kernel_->subAccounts, *main, instrument_.c_str(),
                                               direction_, ConvertGbk);
     }
-    if (pane_.List() != nullptr) {
-        pane_.ShowRows(-1);
+    if (Pane().List() != nullptr) {
+        Pane().ShowRows(-1);
     }
 }
 
 bool PositionDetailsPopup::OnInitDialog() {
-    pane_.Create(hwnd, true);
-    pane_.List()->RestoreDefaults();  // the columns' own widths
-    const Skin& skin = CurrentSkin();
-    SendMessageW(pane_.Handle(), LVM_SETBKCOLOR, 0, static_cast<LPARAM>(skin.colours.listRow1));
-    if (HFONT font = skin.text.Get()) {
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SendMessageW(pane_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
-    pane_.EndSetUp();
+    ListPopup::OnInitDialog();
     // Wide enough for the eleven columns, beside the owner's top left.
-    RECT window;
-    GetWindowRect(hwnd, &window);
-    const int width = std::max<int>(window.right - window.left, 732 + 60);
-    const int height = std::max<int>(window.bottom - window.top, 220);
     RECT owner = {};
     if (HWND parent = GetWindow(hwnd, GW_OWNER)) {
         GetWindowRect(parent, &owner);
     }
-    SetWindowPos(hwnd, nullptr, owner.left + 80, owner.top + 80, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    Layout();
+    const POINT place{owner.left + 80, owner.top + 80};
+    SizeAtLeast(732 + 60, 220, &place);
     return false;
 }
 
@@ -144,104 +126,19 @@ void PositionDetailsPopup::OnDestroy() {
     kernel_ = nullptr;
 }
 
-void PositionDetailsPopup::Layout() {
-    if (pane_.List() == nullptr) {
-        return;
+void PositionDetailsPopup::OnRowClick(int row) {
+    if (kernel_ != nullptr && row >= 0 && row < table_.RowCount()) {
+        // The sub-account monitor selects the sub-account.
+        kernel_->Sink().PostNotify(kNotifySelectSubAccount, 0,
+                                   table_.rows[static_cast<size_t>(row)].subAccount);
     }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const RECT area{11, 11, std::max<LONG>(11, client.right - 10),
-                    std::max<LONG>(11, client.bottom - 11)};
-    pane_.Place(area);
-    InvalidateRect(hwnd, nullptr, TRUE);
-}
-
-void PositionDetailsPopup::Paint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    const Skin& skin = CurrentSkin();
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(dc, &client, skin.backGroundBrush.Get());
-    RECT frame{10, 10, std::max<LONG>(12, client.right - 9),
-               std::max<LONG>(12, client.bottom - 10)};
-    HBRUSH border = CreateSolidBrush(skin.colours.listBorder);
-    FrameRect(dc, &frame, border);
-    DeleteObject(border);
-    EndPaint(hwnd, &paint);
-}
-
-bool PositionDetailsPopup::OnCommand(int id, int /*code*/, HWND /*control*/) {
-    // Enter and Escape hide it; it is shown again by the next click.
-    if (id == IDOK || id == IDCANCEL) {
-        ShowWindow(hwnd, SW_HIDE);
-        return true;
-    }
-    return false;
 }
 
 bool PositionDetailsPopup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
-    switch (message) {
-        case kDetailsRefill:
-            Refill();
-            *result = TRUE;
-            return true;
-        case WM_SIZE:
-            Layout();
-            break;
-        case WM_PAINT:
-            Paint();
-            *result = TRUE;
-            return true;
-        case WM_ERASEBKGND:
-            *result = TRUE;
-            return true;
-        case WM_CLOSE:
-            ShowWindow(hwnd, SW_HIDE);
-            *result = TRUE;
-            return true;
-        case WM_DRAWITEM: {
-            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (pane_.List() != nullptr && draw->hwndItem == pane_.Handle()) {
-                pane_.List()->DrawRow(*draw, &model_);
-                *result = TRUE;
-                return true;
-            }
-            break;
-        }
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (pane_.List() == nullptr || header->hwndFrom != pane_.Handle()) {
-                break;
-            }
-            if (header->code == LVN_GETDISPINFOW) {
-                auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-                if ((info->item.mask & LVIF_TEXT) != 0 && info->item.cchTextMax > 0) {
-                    const std::wstring text = model_.Cell(info->item.iItem, info->item.iSubItem);
-                    lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
-                }
-            } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
-                const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
-                pane_.ShowCellTip(cell->item, cell->subItem);
-            } else if (header->code == static_cast<UINT>(NM_CLICK)) {
-                const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
-                if (kernel_ != nullptr && row >= 0 && row < table_.RowCount()) {
-                    // The sub-account monitor selects the sub-account.
-                    kernel_->Sink().PostNotify(kNotifySelectSubAccount, 0,
-                                               table_.rows[static_cast<size_t>(row)].subAccount);
-                }
-            } else if (header->code == LVN_KEYDOWN) {
-                const WORD key = reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey;
-                if (key == VK_RETURN || key == VK_ESCAPE) {
-                    ShowWindow(hwnd, SW_HIDE);
-                }
-            }
-            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
-            *result = TRUE;
-            return true;
-        }
-        default:
-            break;
+    if (message == kDetailsRefill) {
+        Refill();
+        *result = TRUE;
+        return true;
     }
-    return Dialog::OnMessage(message, wParam, lParam, result);
+    return ListPopup::OnMessage(message, wParam, lParam, result);
 }

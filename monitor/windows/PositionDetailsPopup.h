@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "model/MessageSink.h"
-#include "shell/list/ListPane.h"
-#include "shell/win/Dialog.h"
 #include "windows/InkedTableModel.h"
+#include "windows/ListPopup.h"
 #include "windows/PositionDetailRows.h"
 
 class TradingKernel;
 
-class PositionDetailsPopup : public Dialog, public PositionWatcher {
+class PositionDetailsPopup : public ListPopup, public PositionWatcher {
   public:
     PositionDetailsPopup();
     ~PositionDetailsPopup() override;
@@ -35,7 +34,7 @@ class PositionDetailsPopup : public Dialog, public PositionWatcher {
   protected:
     bool OnInitDialog() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
-    bool OnCommand(int id, int code, HWND control) override;
+    void OnRowClick(int row) override;
     void OnDestroy() override;
 
   private:
@@ -48,8 +47,6 @@ class PositionDetailsPopup : public Dialog, public PositionWatcher {
     };
 
     void Refill();
-    void Layout();
-    void Paint();
 
     TradingKernel* kernel_ = nullptr;
     std::string mainCode_;
@@ -58,5 +55,4 @@ class PositionDetailsPopup : public Dialog, public PositionWatcher {
     bool refillPosted_ = false;
     Table table_;
     InkedTableModel<Table> model_;
-    ListPane pane_;
 };

@@ -5,17 +5,14 @@
 // program ends: closing it (its close box, Enter, Escape) only hides it and
 // its rows stay. It floats on its own (no owner: the login dialog that may
 // see the first notice goes away), brought to the top with each notice.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "BridgeAbi.h"
-#include "shell/list/ListScrollBars.h"
-#include "shell/list/SkinList.h"
-#include "shell/win/Dialog.h"
 #include "windows/InkedTableModel.h"
+#include "windows/ListPopup.h"
 
-class RiskNoticeWindow : public Dialog {
+class RiskNoticeWindow : public ListPopup {
   public:
     RiskNoticeWindow();
     ~RiskNoticeWindow() override;
@@ -29,8 +26,6 @@ class RiskNoticeWindow : public Dialog {
 
   protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
-    bool OnCommand(int id, int code, HWND control) override;
 
   private:
     class Table {
@@ -42,11 +37,7 @@ class RiskNoticeWindow : public Dialog {
     };
 
     bool Ensure();
-    void Layout();
-    void Paint();
 
     Table table_;
     InkedTableModel<Table> model_;
-    ListScrollBars bars_;
-    std::unique_ptr<SkinList> list_;
 };

@@ -59,12 +59,9 @@ std::wstring TradeCell(const TradeRecord& trade, int column) {
         case 1:
             return Ascii(FieldText(trade.instrument));
         case 2:
-            return trade.direction == '0' ? L"买入" : trade.direction == '1' ? L"卖出" : L"";
+            return SideText(trade.direction);
         case 3:
-            return trade.offset == '0'   ? L"开仓"
-                   : trade.offset == '1' ? L"平仓"
-                   : trade.offset == '3' ? L"平今"
-                                         : L"";
+            return OffsetText(trade.offset);
         case 4:
             return TrimmedNumber(trade.price, 3);
         case 5:
