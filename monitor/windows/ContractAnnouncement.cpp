@@ -8,7 +8,7 @@
 
 void AnnounceContract(TradingKernel& kernel, const PageWindow& sender,
                       const ContractRecord* contract, const char* instrument, char direction,
-                      char offset, int volume) {
+                      char offset, int volume, double price) {
     ContractSelection selection = {};
     const char* code = contract != nullptr ? contract->instrument : instrument;
     std::snprintf(selection.contract, sizeof selection.contract, "%.*s",
@@ -16,6 +16,7 @@ void AnnounceContract(TradingKernel& kernel, const PageWindow& sender,
     selection.direction = direction;
     selection.offset = offset;
     selection.volume = volume;
+    selection.price = price;
     selection.sender = &sender;
     kernel.Sink().SendNotify(kNotifyContractSelected, 0, reinterpret_cast<intptr_t>(&selection));
 }

@@ -10,7 +10,7 @@ class TradingKernel;
 
 void AnnounceContract(TradingKernel& kernel, const PageWindow& sender,
                       const ContractRecord* contract, const char* instrument, char direction = 0,
-                      char offset = 0, int volume = 0);
+                      char offset = 0, int volume = 0, double price = 0);
 
 struct AccountNode;
 

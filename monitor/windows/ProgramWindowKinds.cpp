@@ -5,6 +5,7 @@
 #include "windows/LightningPanel.h"
 #include "windows/OrdersWindow.h"
 #include "windows/PositionsWindow.h"
+#include "windows/QuotesWindow.h"
 #include "windows/RecordLogWindow.h"
 #include "windows/TradeDetailsWindow.h"
 
@@ -26,6 +27,7 @@ PageWindowMaker MakerOf(TradingKernel* const* kernel) {
 
 WindowKindTable ProgramWindowKinds(TradingKernel* const* kernel) {
     WindowKindTable table;
+    table[WindowKind::Quotes] = MakerOf<QuotesWindow>(kernel);
     table[WindowKind::SubAccounts] = MakerOf<AccountWindow>(kernel);
     table[WindowKind::MainAccounts] = MakerOf<AccountWindow>(kernel);
     table[WindowKind::Orders] = MakerOf<OrdersWindow>(kernel);

@@ -357,8 +357,9 @@ void SkinList::DrawRow(const DRAWITEMSTRUCT& item, const TableModel* model) cons
     state.focused = focused;
     state.tintedColumn = tintedColumn;
     state.tintRed = tintRed;
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
     const RowLook look =
-        ListRowLook(CurrentSkin(), reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+        quoteLook ? QuoteRowLook(CurrentSkin(), font) : ListRowLook(CurrentSkin(), font);
     RECT client;
     GetClientRect(hwnd, &client);
     const RECT band = {std::max<LONG>(item.rcItem.left, 0), item.rcItem.top, client.right,

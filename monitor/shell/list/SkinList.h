@@ -50,6 +50,8 @@ class SkinList : public Wnd {
     int RowHeight() const { return rowHeight; }
     // Before Attach: rows of another height than the skin's lists.
     void SetRowHeight(int height) { rowHeight = height; }
+    // Rows in the quotes' look (their row colours, selection and ink).
+    void SetQuoteLook(bool on) { quoteLook = on; }
     int ColumnCount() const;
 
     void SetRowCount(int rows);
@@ -105,6 +107,7 @@ class SkinList : public Wnd {
     QorScroll* verticalBar;
     SkinHeader header;
     int rowHeight = 23;
+    bool quoteLook = false;
     int controlId = 0;
     HWND owner = nullptr;
     int width = 0;

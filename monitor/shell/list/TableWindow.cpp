@@ -279,7 +279,8 @@ bool TableWindow::OnListNotify(int list, const NMHDR* header, LPARAM lParam) {
     } else if (header->code == static_cast<UINT>(kListHotCellNotify)) {
         const auto* cell = reinterpret_cast<const ListCellNotify*>(lParam);
         OnHotCell(cell->item, cell->subItem);
-    } else if (header->code == static_cast<UINT>(NM_CLICK)) {
+    } else if (header->code == static_cast<UINT>(NM_CLICK) ||
+               header->code == static_cast<UINT>(NM_DBLCLK)) {
         const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
         // The column by the list's own hit test: not every list fills iSubItem.
         LVHITTESTINFO hit = {};
@@ -287,9 +288,11 @@ bool TableWindow::OnListNotify(int list, const NMHDR* header, LPARAM lParam) {
         const bool found = SendMessageW(header->hwndFrom, LVM_SUBITEMHITTEST, 0,
                                         reinterpret_cast<LPARAM>(&hit)) >= 0 &&
                            hit.iItem == click->iItem;
-        OnCellClick(click->iItem, found ? hit.iSubItem : -1);
-    } else if (header->code == static_cast<UINT>(NM_DBLCLK)) {
-        OnRowDoubleClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+        if (header->code == static_cast<UINT>(NM_CLICK)) {
+            OnCellClick(click->iItem, found ? hit.iSubItem : -1);
+        } else {
+            OnCellDoubleClick(click->iItem, found ? hit.iSubItem : -1);
+        }
     } else if (header->code == LVN_ITEMCHANGED) {
         if ((reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE) != 0) {
             OnSelectionChanged();

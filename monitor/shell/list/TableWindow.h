@@ -97,6 +97,8 @@ class TableWindow : public PageWindow {
     // Shows the tip when the cell's text does not fit.
     virtual void OnHotCell(int row, int column);
     virtual void OnRowDoubleClick(int /*row*/) {}
+    // A double click on a cell (column -1 when none was hit): the row's by default.
+    virtual void OnCellDoubleClick(int row, int /*column*/) { OnRowDoubleClick(row); }
     // The selected tab changed (the new tab is kept in the settings).
     virtual void OnTabChanged(int /*tab*/) {}
     virtual void OnSelectionChanged() {}

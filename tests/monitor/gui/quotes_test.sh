@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The quotes window on the trading page against the simulator, driven as a
+# person would: the exchange tab lists that exchange's contracts; a new last
+# price shows in its row and the cell flashes; 加入自选一 writes [Block1] of
+# Usrblock.ini and the list shows on 自选一; 删除 takes it out again.
+# Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
+# and a still market (--tick-ms 0).
+#   quotes_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
+set -uo pipefail
+src=$1 dir=$2 bin=$3 out=$4
+port=${QOR_TRADESIM_PORT:?run through with_tradesim.sh}
+control=${QOR_TRADESIM_CONTROL:?run through with_tradesim.sh with --control}
+source "$(dirname "$0")/driven.sh"
+main_title='8001 - Kestrel'
+source "$(dirname "$0")/desk_driving.sh"
+
+quotes=报价
+list=1133
+ini_value() {
+  tr -d '\r' <"$1" 2>/dev/null | awk -v section="[$2]" -v key="$3" '
+    /^\[/ { inside = tolower($0) == tolower(section) }
+    inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }'
+}
+instruments() {
+  local count r
+  count=$(rows $quotes)
+  for ((r = 0; r < count; r++)); do cell $quotes $r 0; done | tr '\n' ' '
+}
+
+rm -rf "$out"
+make_program "$out/kestrel" QorAdmin.exe 本地模拟
+mkdir -p "$out/shots"
+log_in
+x windowmove "$main" 0 0 windowsize "$main" 1280 1000
+sleep 1
+click_main $(probe "$main_title" 1024 item 2)
+wait_until probe $quotes $list rows >/dev/null || stop_on_failure "no $quotes window on 交易下单"
+
+# 上海期货: the simulator's SHFE contracts, in the contract table's (sorted) order.
+expected="$(awk '$1 == "SHFE" { print $2 }' "$src/tradesim/data/instruments.tsv" | LC_ALL=C sort -f | tr '\n' ' ')"
+shfe() { [ "$(instruments)" = "$expected" ]; }
+wait_until shfe || stop_on_failure "上海期货 lists '$(instruments)', not '$expected'"
+
+# A new last price: its row shows it, and the cell flashes.
+row=$(row_of $quotes 0 ag2512) || stop_on_failure "no row of ag2512"
+steer price ag2512 8850
+shows() { [ "$(cell $quotes "$row" 2)" = 8850 ]; }
+wait_until shows || stop_on_failure "the last price of ag2512 reads '$(cell $quotes "$row" 2)'"
+read -r X Y <<<"$(probe $quotes $list cellat "$row" 2)"
+shot flash
+flash=$(pixel "$out/shots/flash.png" $((X - 25)) "$Y")
+[ "$flash" = "58 74 16" ] || stop_on_failure "the last price's cell is $flash, not the flash colour"
+sleep 2.5
+shot after_flash
+calm=$(pixel "$out/shots/after_flash.png" $((X - 25)) "$Y")
+[ "$calm" != "58 74 16" ] || stop_on_failure "the cell still flashes after 2.5 s"
+
+# 加入自选一 from the row's context menu; the file and the tab follow.
+read -r X Y <<<"$(probe $quotes $list row "$row")"
+x windowraise "$main" 2>/dev/null
+context_menu "$X" "$Y" 1
+saved() { [ "$(ini_value "$out/kestrel/users/8001/Usrblock.ini" Block1 I1)" = ag2512 ]; }
+wait_until saved || stop_on_failure "Usrblock.ini holds no ag2512 in [Block1]"
+click_main $(probe $quotes 1024 item 4)
+favourite() { [ "$(instruments)" = "ag2512 " ]; }
+wait_until favourite || stop_on_failure "自选一 lists '$(instruments)'"
+shot favourites
+
+# 删除 takes it out of the list and the file.
+read -r X Y <<<"$(probe $quotes $list row 0)"
+context_menu "$X" "$Y" d
+emptied() { [ "$(rows $quotes)" = 0 ] && [ -z "$(ini_value "$out/kestrel/users/8001/Usrblock.ini" Block1 I1)" ]; }
+wait_until emptied || stop_on_failure "删除 left $(rows $quotes) rows"
+
+# 系统 > 退出.
+main_menu Down Down Down Return
+"$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
+code=$("$gui" finish "$dir" "$pid" 60)
+[ "$code" = 0 ] || fail "Kestrel ended with $code"
+echo "quotes: 上海期货's contracts, a new last price shown and flashed, 加入自选一 and 删除 with Usrblock.ini"
