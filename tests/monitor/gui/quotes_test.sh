@@ -2,7 +2,8 @@
 # The quotes window on the trading page against the simulator, driven as a
 # person would: the exchange tab lists that exchange's contracts; a new last
 # price shows in its row and the cell flashes; 加入自选一 writes [Block1] of
-# Usrblock.ini and the list shows on 自选一; 删除 takes it out again.
+# Usrblock.ini and the list shows on 自选一, after a restart too; 删除 takes
+# it out again.
 # Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
 # and a still market (--tick-ms 0).
 #   quotes_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
@@ -66,6 +67,19 @@ favourite() { [ "$(instruments)" = "ag2512 " ]; }
 wait_until favourite || stop_on_failure "自选一 lists '$(instruments)'"
 shot favourites
 
+# The list outlives the program: 系统 > 退出, a new login, 自选一 again.
+main_menu Down Down Down Return
+"$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
+code=$("$gui" finish "$dir" "$pid" 60)
+[ "$code" = 0 ] || fail "Kestrel ended with $code"
+log_in
+x windowmove "$main" 0 0 windowsize "$main" 1280 1000
+sleep 1
+click_main $(probe "$main_title" 1024 item 2)
+wait_until probe $quotes $list rows >/dev/null || stop_on_failure "no $quotes window after the restart"
+click_main $(probe $quotes 1024 item 4)
+wait_until favourite || stop_on_failure "after the restart 自选一 lists '$(instruments)'"
+
 # 删除 takes it out of the list and the file.
 read -r X Y <<<"$(probe $quotes $list row 0)"
 context_menu "$X" "$Y" d
@@ -77,4 +91,4 @@ main_menu Down Down Down Return
 "$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
 code=$("$gui" finish "$dir" "$pid" 60)
 [ "$code" = 0 ] || fail "Kestrel ended with $code"
-echo "quotes: 上海期货's contracts, a new last price shown and flashed, 加入自选一 and 删除 with Usrblock.ini"
+echo "quotes: 上海期货's contracts, a new last price shown and flashed, 加入自选一 kept over a restart and 删除, with Usrblock.ini"
