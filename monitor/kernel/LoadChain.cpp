@@ -758,6 +758,7 @@ void LoadChain::Complete() {
     step_ = LoadStep::None;
     loading_ = false;
     kernel_.loaded = 1;
+    kernel_.ApplyDefaultVolumes();
     kernel_.WriteSettingsRecord();
     kernel_.loadPhase = 1;
     kernel_.Sink().PostNotify(kNotifyLoadComplete, 0, 0);

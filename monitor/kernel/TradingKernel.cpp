@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "kernel/DefaultVolumes.h"
 #include "kernel/KernelSettingsFile.h"
 #include "kernel/LiveComputations.h"
 #include "kernel/LiveEvents.h"
@@ -136,6 +137,25 @@ void TradingKernel::LoadUserSettings() {
     groups.Clear();
     refreshing = 0;
     saveFailures = 0;
+}
+
+void TradingKernel::ApplyDefaultVolumes() {
+    const std::string file = UserSettingsFile();
+    auto section = [&file](const char* name) {
+        std::string text(32768, '\0');
+        const DWORD length = GetPrivateProfileSectionA(
+            name, &text[0], static_cast<DWORD>(text.size()), file.c_str());
+        text.resize(length);
+        return ParseDefaultVolumeSection(text);
+    };
+    const DefaultVolumeTable open = section(kDefaultOpenVolumeSection);
+    const DefaultVolumeTable close = section(kDefaultCloseVolumeSection);
+    for (AccountNode* account : subAccounts) {
+        ::ApplyDefaultVolumes(open, close, *account);
+    }
+    for (AccountNode* account : mainAccounts) {
+        ::ApplyDefaultVolumes(open, close, *account);
+    }
 }
 
 void TradingKernel::Reset() {

@@ -150,6 +150,8 @@ class TradingKernel {
     // A setting the administrator changed in a window: the kernel's copy at
     // once, and "param" of the user's settings file.
     void StoreParam(const char* key, int32_t value);
+    // The user's default order volumes into every account's contracts (after a load).
+    void ApplyDefaultVolumes();
     // "NoConfirm" for now only (orders the user confirmed as a whole, as a
     // force close): the kernel's copy, not the file; gives the value before.
     int32_t SetNoConfirmForNow(int32_t value) {

@@ -2,8 +2,9 @@
 # The quotes window on the trading page against the simulator, driven as a
 # person would: the exchange tab lists that exchange's contracts; a new last
 # price shows in its row and the cell flashes; 加入自选一 writes [Block1] of
-# Usrblock.ini and the list shows on 自选一, after a restart too; 删除 takes
-# it out again.
+# Usrblock.ini and the list shows on 自选一, after a restart too; a double
+# click on an ask buys the contract's default volume (the user's
+# DefaultOpenVolume); 删除 takes the favourite out again.
 # Screenshots go to OUTPUT_DIR/shots. Run by with_tradesim.sh with --control
 # and a still market (--tick-ms 0).
 #   quotes_test.sh SOURCE_DIR WINE_DIR BIN_DIR OUTPUT_DIR
@@ -30,7 +31,10 @@ instruments() {
 
 rm -rf "$out"
 make_program "$out/kestrel" QorAdmin.exe 本地模拟
-mkdir -p "$out/shots"
+# A double click on a price places its order at once; silver opens 2 lots.
+printf '[param]\r\nNoConfirm=1\r\nDblclkToOrder=1\r\n' >>"$out/kestrel/qoradmin.ini"
+mkdir -p "$out/shots" "$out/kestrel/users/8001"
+printf '[DefaultOpenVolume]\r\nag=2\r\n' >"$out/kestrel/users/8001/qoradmin.ini"
 log_in
 x windowmove "$main" 0 0 windowsize "$main" 1280 1000
 sleep 1
@@ -80,6 +84,30 @@ wait_until probe $quotes $list rows >/dev/null || stop_on_failure "no $quotes wi
 click_main $(probe $quotes 1024 item 4)
 wait_until favourite || stop_on_failure "after the restart 自选一 lists '$(instruments)'"
 
+# A double click on silver's ask, for a sub-account chosen on the page
+# 账户监控: its default 2 lots bought at the ask, traded, in the positions window.
+click_main $(probe "$main_title" 1024 item 1)
+wait_until row_of 子账号 1 1000001 >/dev/null || stop_on_failure "no row of 1000001 on 账户监控"
+row=$(row_of 子账号 1 1000001)
+click_row 子账号 "$row"
+click_main $(probe "$main_title" 1024 item 2)
+click_main $(probe $quotes 1024 item 0)
+wait_until shfe || stop_on_failure "上海期货 lists '$(instruments)' after the restart"
+row=$(row_of $quotes 0 ag2512)
+ask=$(cell $quotes "$row" 6)
+read -r X Y <<<"$(probe $quotes $list cellat "$row" 6)"
+x windowraise "$main" windowfocus --sync "$main" 2>/dev/null
+x mousemove --sync "$X" "$Y" click --repeat 2 --delay 80 1
+held() {
+  local r
+  r=$(row_of 持仓 1 ag2512) || return 1
+  [ "$(cell 持仓 "$r" 2)" = 买 ] && [ "$(cell 持仓 "$r" 4)" = 2 ] && [ "$(cell 持仓 "$r" 6)" = "$ask" ]
+}
+wait_until held || stop_on_failure "the double click on the ask $ask left no long ag2512 of 2 lots at it"
+shot bought
+click_main $(probe $quotes 1024 item 4)
+wait_until favourite || stop_on_failure "自选一 lists '$(instruments)'"
+
 # 删除 takes it out of the list and the file.
 read -r X Y <<<"$(probe $quotes $list row 0)"
 context_menu "$X" "$Y" d
@@ -91,4 +119,4 @@ main_menu Down Down Down Return
 "$gui" wait "$dir" '^确认$' 20 "$pid" >/dev/null && x key Return
 code=$("$gui" finish "$dir" "$pid" 60)
 [ "$code" = 0 ] || fail "Kestrel ended with $code"
-echo "quotes: 上海期货's contracts, a new last price shown and flashed, 加入自选一 kept over a restart and 删除, with Usrblock.ini"
+echo "quotes: 上海期货's contracts, a new last price shown and flashed, 加入自选一 kept over a restart, a double click on the ask buying the default 2 lots, 删除, with Usrblock.ini"
