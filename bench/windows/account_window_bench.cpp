@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPage.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
 #include "kernel/TimeSource.h"
@@ -25,11 +26,10 @@
 
 namespace {
 
+using windowbench::BenchPage;
 using windowbench::Now;
 using windowbench::Pump;
 using windowbench::QuietSink;
-
-class Host : public Wnd {};
 
 // A desk: equities spread over two orders of magnitude, a third without
 // priority capital, names and groups of Chinese text.
@@ -63,18 +63,12 @@ void Run(int count) {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
-    Host host;
-    Wnd::RegisterClass(L"QorAccountBench");
-    host.Create(L"QorAccountBench", L"account bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1200, 700,
-                nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open(1200, 700)) {
         std::printf("accounts %5d: no page frame\n", count);
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 1200, 700, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
 
     // Create and fill: the blank window becomes the sub-account monitor.
     double start = Now();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "BenchPage.h"
 #include "KernelTestSupport.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
@@ -36,27 +37,7 @@ using windowbench::ProcessCpuMs;
 using windowbench::Pump;
 using windowbench::QuietSink;
 
-class Host : public Wnd {};
-
-// A page frame of 600 x 800 with one blank window, in a window of its own.
-struct BenchPage {
-    explicit BenchPage(const WindowKindTable& kinds) : frame(kinds, store, [] { return false; }) {}
-    bool Open() {
-        static const bool registered = Wnd::RegisterClass(L"QorPanelBench");
-        (void)registered;
-        host.Create(L"QorPanelBench", L"panel bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 600, 800,
-                    nullptr);
-        if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
-            return false;
-        }
-        MoveWindow(frame.Handle(), 0, 0, 600, 800, TRUE);
-        Pump();
-        return true;
-    }
-    Host host;
-    DiskPageStore store;
-    PageFrame frame;
-};
+using windowbench::BenchPage;
 
 constexpr int32_t kPreSettlement = 8800000;  // thousandths
 
@@ -214,7 +195,7 @@ void RunOrderTiming() {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
     BenchPage page(kinds);
-    if (!page.Open()) {
+    if (!page.Open(600, 800)) {
         std::printf("order timing: no page frame\n");
         return;
     }
@@ -276,7 +257,7 @@ void Run(double seconds) {
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
     BenchPage page(kinds);
-    if (!page.Open()) {
+    if (!page.Open(600, 800)) {
         std::printf("no page frame\n");
         return;
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "BenchPage.h"
 #include "KernelTestSupport.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
+using windowbench::BenchPage;
 using windowbench::Now;
 using windowbench::ProcessCpuMs;
 using windowbench::Pump;
 using windowbench::QuietSink;
-
-class Host : public Wnd {};
 
 constexpr UINT_PTR kFlashTimer = 7201;  // the window's 100 ms timer
 
@@ -91,22 +91,14 @@ void Run(int contracts, double seconds) {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
-    Host host;
-    Wnd::RegisterClass(L"QorQuotesBench");
-    host.Create(L"QorQuotesBench", L"quotes bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1200, 700,
-                nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open(1200, 700)) {
         std::printf("no page frame\n");
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 1200, 700, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
     double start = Now();
-    SendMessageW(frame.Handle(), kFrameChangeKindBase + 1, 0,
-                 reinterpret_cast<LPARAM>(frame.Windows()[0]));
-    auto* window = dynamic_cast<QuotesWindow*>(frame.Windows()[0]);
+    auto* window = dynamic_cast<QuotesWindow*>(page.MakeKind(1));
     if (window == nullptr || window->Table().RowCount() == 0) {
         std::printf("quotes: the window or its rows were not made\n");
         return;
@@ -180,7 +172,7 @@ void Run(int contracts, double seconds) {
     InvalidateRect(list, nullptr, FALSE);
     start = Now();
     UpdateWindow(list);
-    const double page = Now() - start;
+    const double pagePaint = Now() - start;
 
     // A steady 100 quotes a second, waiting for messages between them as the
     // program's loop would: the share of a core and the paints per second.
@@ -207,12 +199,10 @@ void Run(int contracts, double seconds) {
     std::printf(
         "quotes, %d contracts (%d on the screen): made and filled %.1f ms; one quote with its "
         "row's paint %.3f ms; a burst of 1,000 handled in %.1f ms with %d paints; the flash tick "
-        "ending %d rows %.2f ms and a page of rows painted %.2f ms; 100 quotes a second over %.0f "
-        "s: %.1f %% of a core, "
-        "%.1f "
-        "paints a second\n",
+        "ending %d rows %.2f ms and a page of rows painted %.2f ms; 100 quotes a second over "
+        "%.0f s: %.1f %% of a core, %.1f paints a second\n",
         window->Table().RowCount(), perPage, made, one, handled, burstPaints, perPage, flashEnd,
-        page, seconds, share, g_paints * 1000.0 / wall);
+        pagePaint, seconds, share, g_paints * 1000.0 / wall);
     SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
 }  // the frame and its window go before the kernel, which releases the account
 

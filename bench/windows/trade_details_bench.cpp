@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "BenchPage.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
 #include "kernel/TimeSource.h"
@@ -25,11 +26,10 @@
 
 namespace {
 
+using windowbench::BenchPage;
 using windowbench::Now;
 using windowbench::Pump;
 using windowbench::QuietSink;
-
-class Host : public Wnd {};
 
 constexpr int kContracts = 50;
 constexpr int kTradeTab = 2;
@@ -95,22 +95,14 @@ void Run(int trades, int subAccounts) {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
-    Host host;
-    Wnd::RegisterClass(L"QorTradeDetailsBench");
-    host.Create(L"QorTradeDetailsBench", L"trade details bench", WS_POPUP | WS_VISIBLE, 0, 0, 0,
-                1200, 700, nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open(1200, 700)) {
         std::printf("no page frame\n");
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 1200, 700, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
     double start = Now();
-    SendMessageW(frame.Handle(), kFrameChangeKindBase + 4, 0,
-                 reinterpret_cast<LPARAM>(frame.Windows()[0]));
-    auto* window = dynamic_cast<TradeDetailsWindow*>(frame.Windows()[0]);
+    auto* window = dynamic_cast<TradeDetailsWindow*>(page.MakeKind(4));
     if (window == nullptr) {
         std::printf("trade details: the window was not made\n");
         return;
@@ -152,13 +144,13 @@ void Run(int trades, int subAccounts) {
     {
         PositionDetailsPopup popup;
         start = Now();
-        popup.ShowPosition(kernel, host.Handle(), *main, "rb2501", '2');
+        popup.ShowPosition(kernel, page.host.Handle(), *main, "rb2501", '2');
         UpdateWindow(popup.Handle());
         RedrawWindow(popup.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double shown = Now() - start;
         Pump();
         start = Now();
-        popup.ShowPosition(kernel, host.Handle(), *main, "rb2501", '2');
+        popup.ShowPosition(kernel, page.host.Handle(), *main, "rb2501", '2');
         RedrawWindow(popup.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double again = Now() - start;
         std::printf(

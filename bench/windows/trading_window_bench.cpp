@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPage.h"
 #include "WindowBench.h"
 #include "WindowMessages.h"
 #include "kernel/TimeSource.h"
@@ -32,12 +33,11 @@
 
 namespace {
 
+using windowbench::BenchPage;
 using windowbench::Now;
 using windowbench::ProcessCpuMs;
 using windowbench::Pump;
 using windowbench::QuietSink;
-
-class Host : public Wnd {};
 
 constexpr int kContracts = 50;
 
@@ -216,18 +216,12 @@ void Run(int orders, int positions, double steadySeconds) {
     TradingKernel* pointer = &kernel;
     const WindowKindTable kinds = ProgramWindowKinds(&pointer);
 
-    Host host;
-    Wnd::RegisterClass(L"QorTradingBench");
-    host.Create(L"QorTradingBench", L"trading bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1200, 700,
-                nullptr);
-    DiskPageStore store;
-    PageFrame frame(kinds, store, [] { return false; });
-    if (!frame.Create(host.Handle(), PageOpenMode::kBlank, "") || frame.Windows().empty()) {
+    BenchPage page(kinds);
+    if (!page.Open(1200, 700)) {
         std::printf("no page frame\n");
         return;
     }
-    MoveWindow(frame.Handle(), 0, 0, 1200, 700, TRUE);
-    Pump();
+    PageFrame& frame = page.frame;
     RunOrders(frame, *account);
     Pump();
     RunPositions(frame, *account, steadySeconds);
