@@ -171,7 +171,7 @@ wait_until autosave 1 || stop_on_failure "自动保存页面 did not turn on aga
 
 # 查询: a sub-account selected (a click on a row of the list), then
 # 资金状况 shows its funds, 结算单 its statement dialog, 全部刷新 runs,
-# 风控记录 and 修正持仓 leave the program answering.
+# 风控记录 leaves the program answering, 修正持仓 opens its dialog in front.
 read -r left top right bottom <<<"$(probe 子账号 "$list" screen)"
 click_main $((left + 100)) $((top + 90))
 main_menu Right Right Down a
@@ -184,6 +184,7 @@ close_box 结算单查询 Escape
 main_menu Right Right Down r
 main_menu Right Right Down f
 main_menu Right Right Right Down p
+close_box 修正持仓 Escape
 shot queries
 # 工具 > 我的目录 and 日志 open the folders (in the system's file
 # manager); a failure would be a box.
