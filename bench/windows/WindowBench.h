@@ -1,13 +1,30 @@
 #pragma once
-// What the window benches share: the clock and the process's CPU time in
-// milliseconds, a message pump, and a sink that drops the kernel's notices.
+// What the window benches share: the start in the program directory, the
+// clock and the process's CPU time in milliseconds, a message pump, and a
+// sink that drops the kernel's notices.
 #include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "model/MessageSink.h"
+#include "shell/skin/Skin.h"
 
 namespace windowbench {
+
+// Into the program directory (the first argument) with the common controls
+// and the skin loaded; false, after the usage line, without it.
+inline bool StartInProgramDirectory(int argc, wchar_t** argv, const char* usage) {
+    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return false;
+    }
+    InitCommonControls();
+    LoadSkin(nullptr, ".\\");
+    return true;
+}
 
 inline double Now() {
     LARGE_INTEGER counter, frequency;

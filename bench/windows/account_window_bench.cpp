@@ -141,12 +141,10 @@ void Run(int count) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: account_window_bench PROGRAM_DIR [accounts...]\n");
+    if (!windowbench::StartInProgramDirectory(argc, argv,
+                                              "account_window_bench PROGRAM_DIR [accounts...]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     if (argc == 2) {
         Run(1000);
         Run(5000);

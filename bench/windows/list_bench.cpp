@@ -113,12 +113,9 @@ void Run(int rowCount) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: list_bench PROGRAM_DIR [rows...]\n");
+    if (!windowbench::StartInProgramDirectory(argc, argv, "list_bench PROGRAM_DIR [rows...]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     if (argc == 2) {
         Run(1000);
         Run(5000);

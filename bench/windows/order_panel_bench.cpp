@@ -297,12 +297,10 @@ void Run(double seconds) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: order_panel_bench PROGRAM_DIR [seconds]\n");
+    if (!windowbench::StartInProgramDirectory(argc, argv,
+                                              "order_panel_bench PROGRAM_DIR [seconds]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     Run(argc > 2 ? std::wcstod(argv[2], nullptr) : 60);
     RunOrderTiming();
     return 0;

@@ -209,12 +209,10 @@ void Run(int contracts, double seconds) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: quotes_bench PROGRAM_DIR [contracts [seconds]]\n");
+    if (!windowbench::StartInProgramDirectory(argc, argv,
+                                              "quotes_bench PROGRAM_DIR [contracts [seconds]]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     const int contracts = argc > 2 ? static_cast<int>(std::wcstol(argv[2], nullptr, 10)) : 1000;
     const double seconds = argc > 3 ? std::wcstod(argv[3], nullptr) : 60;
     Run(contracts, seconds);

@@ -166,12 +166,10 @@ void Run(int trades, int subAccounts) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr, "usage: trade_details_bench PROGRAM_DIR [trades [sub-accounts]]\n");
+    if (!windowbench::StartInProgramDirectory(
+            argc, argv, "trade_details_bench PROGRAM_DIR [trades [sub-accounts]]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     const int trades = argc > 2 ? static_cast<int>(std::wcstol(argv[2], nullptr, 10)) : 20000;
     const int subs = argc > 3 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : 1000;
     Run(trades, subs);

@@ -232,13 +232,10 @@ void Run(int orders, int positions, double steadySeconds) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || !SetCurrentDirectoryW(argv[1])) {
-        std::fprintf(stderr,
-                     "usage: trading_window_bench PROGRAM_DIR [orders [positions [seconds]]]\n");
+    if (!windowbench::StartInProgramDirectory(
+            argc, argv, "trading_window_bench PROGRAM_DIR [orders [positions [seconds]]]")) {
         return 2;
     }
-    InitCommonControls();
-    LoadSkin(nullptr, ".\\");
     const int orders = argc > 2 ? static_cast<int>(std::wcstol(argv[2], nullptr, 10)) : 10000;
     const int positions = argc > 3 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : 200;
     const double seconds = argc > 4 ? std::wcstod(argv[4], nullptr) : 60;

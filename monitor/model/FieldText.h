@@ -15,6 +15,11 @@ std::string FieldText(const char (&field)[N]) {
     return std::string(field, length);
 }
 
+// An ASCII text (contract codes, times, numbers) made wide as it is.
+inline std::wstring AsciiWide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
 template <size_t N>
 void CopyWide(wchar_t (&target)[N], const wchar_t* text) {
     std::wcsncpy(target, text, N - 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 std::wstring TrimmedNumber(double value, int decimals) {
     if (!std::isfinite(value)) {
@@ -27,4 +28,10 @@ std::wstring TrimmedNumber(double value, int decimals) {
         digits = "0";
     }
     return std::wstring(digits.begin(), digits.end());
+}
+
+std::wstring IntegerText(long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", value);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
 }

@@ -5,3 +5,5 @@
 #include <string>
 
 std::wstring TrimmedNumber(double value, int decimals);
+// A whole number as the lists show it ("%lld").
+std::wstring IntegerText(long long value);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "model/NumberText.h"
 #include "model/SortedRows.h"
 
 namespace {
@@ -30,12 +31,6 @@ const wchar_t kNoBase[] = L"-";
 std::wstring Money(double value) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%.2f", value);
-    return text;
-}
-
-std::wstring Integer(long long value) {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%lld", value);
     return text;
 }
 
@@ -168,7 +163,7 @@ AccountTable::AccountTable(AccountTableKind kind, AccountTextConverter convert)
 
 void AccountTable::SetRowTexts(Row& row, const AccountNode& account) const {
     if (kind_ == AccountTableKind::SubAccounts) {
-        row.account = Integer(account.id);
+        row.account = IntegerText(account.id);
         row.mainAccount = convert_(account.mainCode);
         row.remark = convert_(account.remark);
     } else {
@@ -290,7 +285,7 @@ std::wstring AccountTable::RowCell(const Row& row, int column) const {
         return std::wstring();
     }
     if (column == kColumnNumber) {
-        return row.item == kTotalsItem ? std::wstring(kTotalsText) : Integer(row.item + 1);
+        return row.item == kTotalsItem ? std::wstring(kTotalsText) : IntegerText(row.item + 1);
     }
     if (IsNumberColumn(column)) {
         return FundsText(row, column);

@@ -15,16 +15,6 @@ const wchar_t* const kColumnNames[kOrderColumnCount] = {
     L"委托时间", L"合约   ", L"买卖", L"开平", L"委托价格", L"委手",
     L"成交均价", L"成手",    L"状态", L"备注", L"委托号",   L"投保"};
 
-std::wstring Ascii(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring Integer(int value) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%i", value);
-    return text;
-}
-
 // The local state of an order still waiting to be sent.
 constexpr char kWaitingToBeSent = 'p';
 
@@ -53,9 +43,9 @@ const wchar_t* OffsetText(char offset) {
 std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter convert) {
     switch (column) {
         case 0:
-            return Ascii(FieldText(order.insertTime));
+            return AsciiWide(FieldText(order.insertTime));
         case 1:
-            return Ascii(FieldText(order.instrument));
+            return AsciiWide(FieldText(order.instrument));
         case 2:
             return SideText(order.direction);
         case 3:
@@ -63,17 +53,17 @@ std::wstring OrderCell(const OrderRecord& order, int column, OrderTextConverter 
         case 4:
             return order.priceType == '1' ? L"市价" : TrimmedNumber(order.limitPrice, 3);
         case 5:
-            return Integer(order.totalVolume);
+            return IntegerText(order.totalVolume);
         case 6:
             return order.averagePrice == 0 ? L"" : TrimmedNumber(order.averagePrice, 3);
         case 7:
-            return Integer(order.tradedVolume);
+            return IntegerText(order.tradedVolume);
         case 8:
             return OrderStatusText(order.orderStatus, order.submitStatus, order.tradedVolume);
         case 9:
             return convert != nullptr ? convert(FieldText(order.statusMessage).c_str()) : L"";
         case 10:
-            return order.orderStatus == kWaitingToBeSent ? L"-" : Integer(order.orderNumber);
+            return order.orderStatus == kWaitingToBeSent ? L"-" : IntegerText(order.orderNumber);
         case 11:
             return HedgeText(order.hedge);
         default:

@@ -1,6 +1,5 @@
 #include "windows/PositionDetailsPopup.h"
 
-
 #include "WindowMessages.h"
 #include "kernel/GbkWide.h"
 #include "kernel/TradingKernel.h"

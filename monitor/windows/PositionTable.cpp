@@ -19,17 +19,6 @@ const wchar_t* const kColumnNames[kPositionColumnCount] = {
     L"品种",     L"合约   ",  L"方向",     L"属性",   L"持仓", L"可用", L"开仓均价",
     L"持仓均价", L"浮动盈亏", L"持仓盈亏", L"保证金", L"投保", L"明细"};
 
-std::wstring Integer(int value) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%i", value);
-    return text;
-}
-
-// Contract codes are ASCII.
-std::wstring Wide(const std::string& code) {
-    return std::wstring(code.begin(), code.end());
-}
-
 int Available(const PositionRecord& position) {
     return position.volume - position.frozen;
 }
@@ -131,15 +120,15 @@ std::wstring PositionCell(const PositionRecord& position, int column,
                        ? convert(FieldText(contract->productName).c_str())
                        : L"";
         case 1:
-            return Wide(FieldText(position.instrument));
+            return AsciiWide(FieldText(position.instrument));
         case 2:
             return position.direction == '2' ? L"买" : position.direction == '3' ? L"卖" : L"";
         case 3:
             return position.dateKind == 0 ? L"-" : position.dateKind == 2 ? L"今仓" : L"昨仓";
         case 4:
-            return Integer(position.volume);
+            return IntegerText(position.volume);
         case 5:
-            return Integer(Available(position));
+            return IntegerText(Available(position));
         case 6:
             return TrimmedNumber(position.openAverage, 3);
         case 7:
@@ -250,7 +239,7 @@ QuickCloseLabels LabelQuickClose(const PositionRecord* selected, const ContractR
     for (int k = 0; k < 4; ++k) {
         labels.enabled[k] = k == 0 || lots[k] > largest;
         if (labels.enabled[k]) {
-            labels.text[k] = L"平" + Integer(lots[k]) + L"手";
+            labels.text[k] = L"平" + IntegerText(lots[k]) + L"手";
         } else {
             labels.text[k] = percentages[k];
         }
@@ -313,8 +302,9 @@ CloseTasks QuickCloseTasks(const AccountNode& account, const std::vector<int>& p
             TaskRecord close = CloseTask(account, position, -volume, settings, contract);
             close.dependency = static_cast<uint8_t>(std::min(cancels, 255));
             wchar_t name[128];
-            std::swprintf(name, 128, L"对 %ls(%ls,%ls) 快捷平仓(%i手)", Wide(instrument).c_str(),
-                          SideLetter(position), HedgeLetter(position.hedge), volume);
+            std::swprintf(name, 128, L"对 %ls(%ls,%ls) 快捷平仓(%i手)",
+                          AsciiWide(instrument).c_str(), SideLetter(position),
+                          HedgeLetter(position.hedge), volume);
             CopyWide(close.name, name);
             result.tasks.push_back(close);
         } else {
@@ -324,7 +314,7 @@ CloseTasks QuickCloseTasks(const AccountNode& account, const std::vector<int>& p
                 TaskRecord close = CloseTask(account, position, volume, settings, contract);
                 wchar_t name[128];
                 std::swprintf(name, 128, L"对 %ls(%ls,%ls) 快捷平仓(%i手)",
-                              Wide(instrument).c_str(), SideLetter(position),
+                              AsciiWide(instrument).c_str(), SideLetter(position),
                               HedgeLetter(position.hedge), volume);
                 CopyWide(close.name, name);
                 result.tasks.push_back(close);
@@ -351,7 +341,7 @@ CloseTasks SideCloseTasks(const AccountNode& account, CancelSide side,
             TaskRecord close = CloseTask(account, position, available, settings,
                                          lookup ? lookup(instrument.c_str()) : nullptr);
             wchar_t name[128];
-            std::swprintf(name, 128, L"对 %ls(%ls,%ls) 快捷平仓", Wide(instrument).c_str(),
+            std::swprintf(name, 128, L"对 %ls(%ls,%ls) 快捷平仓", AsciiWide(instrument).c_str(),
                           SideLetter(position), HedgeLetter(position.hedge));
             CopyWide(close.name, name);
             result.tasks.push_back(close);

@@ -146,21 +146,31 @@ const ContractRecord* TradeDetailsWindow::Contract(const char* instrument) const
 }
 
 void TradeDetailsWindow::FillModel() {
+    FillOrderTable();
+    FillTradeTable();
+    FillPositionTable();
+}
+
+void TradeDetailsWindow::FillOrderTable() {
     const AccountNode* account = kernel.selectedAccount;
     orderTable_.Fill(account != nullptr ? &account->orders : nullptr,
                      IsDlgButtonChecked(hwnd, kCancellableRadio) == BST_CHECKED
                          ? OrderTab::Cancellable
                          : OrderTab::Today);
+}
+
+void TradeDetailsWindow::FillTradeTable() {
+    const AccountNode* account = kernel.selectedAccount;
     tradeTable_.Fill(account != nullptr ? &account->trades : nullptr,
                      IsDlgButtonChecked(hwnd, kByContractRadio) == BST_CHECKED
                          ? TradeView::ByContract
                          : TradeView::Detail);
-    positionTable_.Fill(account != nullptr ? &account->positions : nullptr);
-    mainShown_ = IsMain();
-    ImposeDetailColumn();
 }
 
-void TradeDetailsWindow::ImposeDetailColumn() {
+void TradeDetailsWindow::FillPositionTable() {
+    const AccountNode* account = kernel.selectedAccount;
+    positionTable_.Fill(account != nullptr ? &account->positions : nullptr);
+    mainShown_ = IsMain();
     // Never saved: the positions window reads the same layout.
     if (Pane(positionList_).List() != nullptr) {
         Pane(positionList_)
@@ -170,38 +180,24 @@ void TradeDetailsWindow::ImposeDetailColumn() {
 }
 
 void TradeDetailsWindow::FillOrders() {
-    if (Pane(0).List() == nullptr) {
-        return;
+    if (Pane(0).List() != nullptr) {
+        FillOrderTable();
+        Pane(0).ShowRows(-1);
     }
-    const AccountNode* account = kernel.selectedAccount;
-    orderTable_.Fill(account != nullptr ? &account->orders : nullptr,
-                     IsDlgButtonChecked(hwnd, kCancellableRadio) == BST_CHECKED
-                         ? OrderTab::Cancellable
-                         : OrderTab::Today);
-    Pane(0).ShowRows(-1);
 }
 
 void TradeDetailsWindow::FillTrades() {
-    if (Pane(tradeList_).List() == nullptr) {
-        return;
+    if (Pane(tradeList_).List() != nullptr) {
+        FillTradeTable();
+        Pane(tradeList_).ShowRows(-1);
     }
-    const AccountNode* account = kernel.selectedAccount;
-    tradeTable_.Fill(account != nullptr ? &account->trades : nullptr,
-                     IsDlgButtonChecked(hwnd, kByContractRadio) == BST_CHECKED
-                         ? TradeView::ByContract
-                         : TradeView::Detail);
-    Pane(tradeList_).ShowRows(-1);
 }
 
 void TradeDetailsWindow::FillPositions() {
-    if (Pane(positionList_).List() == nullptr) {
-        return;
+    if (Pane(positionList_).List() != nullptr) {
+        FillPositionTable();
+        Pane(positionList_).ShowRows(-1);
     }
-    const AccountNode* account = kernel.selectedAccount;
-    positionTable_.Fill(account != nullptr ? &account->positions : nullptr);
-    mainShown_ = IsMain();
-    ImposeDetailColumn();
-    Pane(positionList_).ShowRows(-1);
 }
 
 void TradeDetailsWindow::OnOrdersChanged(int index) {

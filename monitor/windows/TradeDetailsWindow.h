@@ -57,12 +57,15 @@ class TradeDetailsWindow : public TableWindow {
 
     bool IsMain() const;
     const ContractRecord* Contract(const char* instrument) const;
+    // The tables anew from the account's lists; the Fill* below also show them.
+    void FillOrderTable();
+    void FillTradeTable();
+    void FillPositionTable();
     void FillOrders();
     void FillTrades();
     void FillPositions();
     // The lists' place and the controls of the tab.
     void ShowTab(int tab);
-    void ImposeDetailColumn();
     void FocusList();
 
     // Cancelling.

@@ -16,16 +16,6 @@ constexpr int kPriceColumn = 4;
 constexpr int kVolumeColumn = 5;
 constexpr int kCommissionColumn = 8;
 
-std::wstring Ascii(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring Integer(int value) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%i", value);
-    return text;
-}
-
 // Exchanges pad their trade numbers with blanks.
 std::wstring WithoutBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -33,7 +23,7 @@ std::wstring WithoutBlanks(const std::string& text) {
         return L"";
     }
     const size_t last = text.find_last_not_of(' ');
-    return Ascii(text.substr(first, last - first + 1));
+    return AsciiWide(text.substr(first, last - first + 1));
 }
 
 // Trades of one group: same contract, side, offset and hedge flag.
@@ -55,9 +45,9 @@ const wchar_t* TradeColumnName(int column) {
 std::wstring TradeCell(const TradeRecord& trade, int column) {
     switch (column) {
         case 0:
-            return Ascii(FieldText(trade.tradeTime));
+            return AsciiWide(FieldText(trade.tradeTime));
         case 1:
-            return Ascii(FieldText(trade.instrument));
+            return AsciiWide(FieldText(trade.instrument));
         case 2:
             return SideText(trade.direction);
         case 3:
@@ -65,9 +55,9 @@ std::wstring TradeCell(const TradeRecord& trade, int column) {
         case 4:
             return TrimmedNumber(trade.price, 3);
         case 5:
-            return Integer(trade.volume);
+            return IntegerText(trade.volume);
         case 6:
-            return Integer(trade.orderNumber);
+            return IntegerText(trade.orderNumber);
         case 7:
             return WithoutBlanks(FieldText(trade.tradeId));
         case 8:
