@@ -84,9 +84,16 @@ export_list() {  # LIST NAME FILE
   sleep 0.5
   proposed=$(probe 选择输出文件 1148)
   [[ "$proposed" == "$2"_*.csv ]] || stop_on_failure "the export of $2 proposes '$proposed'"
-  x key --window "$box" ctrl+a
-  x type --delay 30 "$(winepath_of "$3")"
-  x key Return
+  # The file name typed over the proposed one, in the field, read back before Return.
+  local path
+  path=$(winepath_of "$3")
+  # shellcheck disable=SC2046
+  x mousemove --sync $(centre_of 选择输出文件 1148 screen) click 1
+  x key ctrl+a
+  x type --delay 30 "$path"
+  typed() { [ "$(probe 选择输出文件 1148)" = "$path" ]; }
+  wait_until typed || stop_on_failure "the file name reads '$(probe 选择输出文件 1148)'"
+  "$gui" keys "$dir" "$box" Return
   wait_until hidden '^选择输出文件$' || stop_on_failure "the file dialog stayed"
   wait_until test -s "$3" || stop_on_failure "no export $3"
 }
