@@ -416,6 +416,11 @@ TEST_F(VenueSteering, APortOrderBooksAsASessionsOrderDoes) {
         EXPECT_EQ(queued.Field(16), c.price) << c.line;
         EXPECT_EQ(queued.Field(9), "1") << c.line;
     }
+    // Limits moved beyond the data's: the desk judges by the quote's too.
+    ASSERT_EQ(port.desk().Control("quote rb2510 3500 3501 3500 3600 3400"), "ok");
+    EXPECT_EQ(port.desk().Control("order 1000004 rb2510 buy open 1 3450").rfind("ok ", 0), 0u);
+    EXPECT_EQ(port.desk().Control("order 1000004 rb2510 buy open 1 3300"),
+              "error 报单价格超出涨跌停板");
 }
 
 TEST_F(VenueSteering, HelpListsTheSteeringLines) {

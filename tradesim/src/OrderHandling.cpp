@@ -23,7 +23,8 @@ bool ValidOrderCodes(char direction, char offset, char hedge) {
            (hedge == '1' || hedge == '2' || hedge == '3');
 }
 
-const DeskError* CheckOrderFields(const DemoData& data, const venue::OrderTicket& ticket) {
+const DeskError* CheckOrderFields(const DemoData& data, const venue::OrderTicket& ticket,
+                                  const venue::Quote* current) {
     const Instrument* instrument = data.FindInstrument(ticket.instrument);
     if (instrument == nullptr) {
         return &errors::kUnknownInstrument;
@@ -38,8 +39,10 @@ const DeskError* CheckOrderFields(const DemoData& data, const venue::OrderTicket
     }
     if (!market) {
         const double price = ticket.limitPrice;
-        if (price < instrument->lowerLimit - kPriceTolerance ||
-            price > instrument->upperLimit + kPriceTolerance) {
+        // The day's limits as they stand: a test's quote may have moved them.
+        const double lower = current != nullptr ? current->lowerLimit : instrument->lowerLimit;
+        const double upper = current != nullptr ? current->upperLimit : instrument->upperLimit;
+        if (price < lower - kPriceTolerance || price > upper + kPriceTolerance) {
             return &errors::kPriceOutOfLimits;
         }
         if (!OnTick(price, instrument->tick)) {
@@ -54,7 +57,10 @@ venue::Outcome EnterOrder(DeskState& state, const venue::OrderTicket& ticket,
     if (state.accounts.count(ticket.account) == 0) {
         return Refused(errors::kUnknownAccount);
     }
-    if (const DeskError* refusal = CheckOrderFields(state.data, ticket)) {
+    venue::Quote quote;
+    const bool quoted = state.venue->GetQuote(ticket.instrument, &quote);
+    if (const DeskError* refusal =
+            CheckOrderFields(state.data, ticket, quoted ? &quote : nullptr)) {
         return Refused(*refusal);
     }
     return state.venue->Insert(ticket, time);

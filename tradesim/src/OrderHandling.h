@@ -14,8 +14,10 @@ namespace tradesim {
 bool ValidOrderCodes(char direction, char offset, char hedge);
 
 // The desk's refusal of an order's fields (instrument, codes, volume, daily
-// limits, tick); null when the venue may take it.
-const DeskError* CheckOrderFields(const DemoData& data, const venue::OrderTicket& ticket);
+// limits, tick); null when the venue may take it. The limits are the current
+// quote's when there is one, else the data's.
+const DeskError* CheckOrderFields(const DemoData& data, const venue::OrderTicket& ticket,
+                                  const venue::Quote* current);
 
 // An order of a sub-account: the desk's checks, then the venue's, which
 // matches it. A refusal comes back in the outcome (ErrorID and GBK text).
